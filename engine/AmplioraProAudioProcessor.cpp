@@ -1,0 +1,353 @@
+#include "engine/AmplioraProAudioProcessor.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace
+{
+// Bit tests rather than std::isfinite/isnan, so the checks survive -ffinite-math-only builds.
+uint32_t bitsOf (float x) noexcept
+{
+    uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
+
+bool isFiniteSample (float x) noexcept { return (bitsOf (x) & 0x7f800000u) != 0x7f800000u; }
+bool isNaNSample (float x) noexcept { return (bitsOf (x) & 0x7fffffffu) > 0x7f800000u; }
+
+float finiteOrZero (float x) noexcept { return isFiniteSample (x) ? x : 0.0f; }
+
+// Clamps to [-1, 1]; NaN becomes 0.
+float clampOutput (float x) noexcept
+{
+    if (isNaNSample (x))
+        return 0.0f;
+    x = x < -1.0f ? -1.0f : x;
+    return x > 1.0f ? 1.0f : x;
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeFloatParameter (const juce::String& id, const juce::String& name,
+                                                                juce::NormalisableRange<float> range,
+                                                                float defaultValue)
+{
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range, defaultValue);
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeIntParameter (const juce::String& id, const juce::String& name,
+                                                              int minimum, int maximum, int defaultValue)
+{
+    return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { id, 1 }, name, minimum, maximum,
+                                                      defaultValue);
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeEqParameter (const juce::String& id,
+                                                             juce::NormalisableRange<float> range,
+                                                             float defaultValue)
+{
+    return makeFloatParameter (id, id, range, defaultValue);
+}
+} // namespace
+
+AmplioraProAudioProcessor::AmplioraProAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , apvts (*this, nullptr)
+{
+    engine = std::make_unique<SpectralStereoEngine> (*this);
+    createParameters();
+    cacheEqualiserParameters();
+    apvts.state = juce::ValueTree ("Ampliora Pro_0");
+    currentName = "default";
+
+    for (auto* parameter : getParameters())
+    {
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+        {
+            apvts.addParameterListener (withId->paramID, this);
+            const float normalised = withId->getValue();
+            withId->sendValueChangedMessageToListeners (normalised);
+            const auto& range = apvts.getParameterRange (withId->paramID);
+            parameterChanged (withId->paramID, range.convertFrom0to1 (normalised));
+        }
+    }
+}
+
+AmplioraProAudioProcessor::~AmplioraProAudioProcessor()
+{
+    engine.reset();
+}
+
+void AmplioraProAudioProcessor::createParameters()
+{
+    for (const auto& spec : parameterTable())
+    {
+        switch (spec.kind)
+        {
+            case ParameterKind::unitFloat:
+                apvts.createAndAddParameter (makeFloatParameter (spec.id, spec.name, unitRange, spec.defaultValue));
+                break;
+            case ParameterKind::countFloat:
+                apvts.createAndAddParameter (
+                    makeFloatParameter (spec.id, spec.name, countRange, countRange.snapToLegalValue (spec.defaultValue)));
+                break;
+            case ParameterKind::integer:
+                apvts.createAndAddParameter (makeIntParameter (spec.id, spec.name, (int) spec.minimum,
+                                                               (int) spec.maximum, (int) spec.defaultValue));
+                break;
+            case ParameterKind::eqPoint:
+                apvts.createAndAddParameter (makeEqParameter (spec.id, unitRange, spec.defaultValue));
+                break;
+        }
+    }
+}
+
+void AmplioraProAudioProcessor::cacheEqualiserParameters()
+{
+    for (int i = 0; i < maxEqualiserPoints; ++i)
+    {
+        eqXParameters[(size_t) i] = findParameter (ParameterIds::eqX (i));
+        eqYParameters[(size_t) i] = findParameter (ParameterIds::eqY (i));
+    }
+    numEqParameter = findParameter (ParameterIds::numEq);
+}
+
+const juce::String AmplioraProAudioProcessor::getName() const { return "AmplioraPro"; }
+
+void AmplioraProAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    if (engine == nullptr)
+        return;
+
+    peakLeft = 0.0f;
+    peakRight = 0.0f;
+    engine->prepare ((float) sampleRate);
+
+    // Hosts prepare again on every transport start: an instance switched off stays fully dry
+    // instead of coming back wet.
+    engine->setActiveImmediately (getParameterValue (ParameterIds::active) > 0.0f);
+
+    setLatencySamples (engine->N);
+}
+
+void AmplioraProAudioProcessor::releaseResources() {}
+
+void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (getTotalNumOutputChannels() < 2)
+        return;
+
+    const bool mono = getTotalNumInputChannels() == 1;
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    const int numSamples = buffer.getNumSamples();
+    auto& eng = *engine;
+
+    float blockPeakLeft = 0.0f;
+    float blockPeakRight = 0.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float a = finiteOrZero (left[i]);
+        const float b = mono ? a : finiteOrZero (right[i]);
+        float l, r;
+        eng.processSample (a, b, &l, &r);
+        l = clampOutput (l);
+        r = clampOutput (r);
+        blockPeakLeft = std::max (blockPeakLeft, std::abs (l));
+        blockPeakRight = std::max (blockPeakRight, std::abs (r));
+        left[i] = l;
+        right[i] = r;
+    }
+
+    // The render thread decays the peaks concurrently; raise them once per block.
+    if (blockPeakLeft > peakLeft)
+        peakLeft = blockPeakLeft;
+    if (blockPeakRight > peakRight)
+        peakRight = blockPeakRight;
+
+    if (peakLeft >= 1.0f || peakRight >= 1.0f)
+        clipLevel = 1.0f;
+
+    if (eng.sizzleMeter > sizzleMeter)
+        sizzleMeter = eng.sizzleMeter.load();
+    if (eng.punchMeter > punchMeter)
+        punchMeter = eng.punchMeter.load();
+}
+
+void AmplioraProAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (getTotalNumOutputChannels() < 2)
+        return;
+
+    const bool mono = getTotalNumInputChannels() == 1;
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    auto& eng = *engine;
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const float a = finiteOrZero (left[i]);
+        const float b = mono ? a : finiteOrZero (right[i]);
+        eng.processBypassedSample (a, b, &left[i], &right[i]);
+    }
+}
+
+double AmplioraProAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool AmplioraProAudioProcessor::acceptsMidi() const { return true; }
+bool AmplioraProAudioProcessor::producesMidi() const { return false; }
+bool AmplioraProAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* AmplioraProAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool AmplioraProAudioProcessor::hasEditor() const { return true; }
+int AmplioraProAudioProcessor::getNumPrograms() { return 1; }
+int AmplioraProAudioProcessor::getCurrentProgram() { return 0; }
+void AmplioraProAudioProcessor::setCurrentProgram (int) {}
+const juce::String AmplioraProAudioProcessor::getProgramName (int) { return {}; }
+void AmplioraProAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool AmplioraProAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.getMainOutputChannelSet() != juce::AudioChannelSet::stereo())
+        return false;
+    if (layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo())
+        return true;
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::mono();
+}
+
+void AmplioraProAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    namespace P = ParameterIds;
+    const float u = convertParameterValue (parameterID, newValue);
+
+    if (engine == nullptr)
+        return;
+
+    if (parameterID == P::active)
+        engine->setActive (newValue > 0.0f);
+    else if (parameterID == P::gain)
+        engine->gain = u;
+    else if (parameterID == P::stereoWidth)
+    {
+        widthDisplay = newValue;
+        engine->width = u;
+    }
+    else if (parameterID == P::algorithm)
+        engine->algorithm = (int) newValue;
+    else if (parameterID == P::punch)
+        engine->punch = u;
+    else if (parameterID == P::sizzle)
+        engine->sizzle = u;
+    else if (parameterID == P::shape)
+    {
+        engine->shapeTarget = u;
+        shapeDisplay = u;
+    }
+    else if (parameterID == P::eqGain)
+    {
+        engine->eqGain = u;
+        updateEqualiser();
+    }
+    else if (parameterID == P::numEq || parameterID.contains ("eqY"))
+        updateEqualiser();
+}
+
+juce::RangedAudioParameter* AmplioraProAudioProcessor::findParameter (const juce::String& parameterID) const
+{
+    return apvts.getParameter (parameterID);
+}
+
+float AmplioraProAudioProcessor::getParameterValue (const juce::String& parameterID) const
+{
+    if (auto* parameter = findParameter (parameterID))
+        return apvts.getParameterRange (parameterID).convertFrom0to1 (parameter->getValue());
+    return 0.0f;
+}
+
+void AmplioraProAudioProcessor::setParameterValue (const juce::String& parameterID, float value)
+{
+    if (auto* parameter = findParameter (parameterID))
+        parameter->setValueNotifyingHost (apvts.getParameterRange (parameterID).convertTo0to1 (value));
+}
+
+float AmplioraProAudioProcessor::convertParameterValue (const juce::String& parameterID, float value) const noexcept
+{
+    return ::convertParameterValue (parameterID, value);
+}
+
+juce::Point<float> AmplioraProAudioProcessor::getEqPoint (int index) const
+{
+    const auto* x = findParameter (ParameterIds::eqX (index));
+    const auto* y = findParameter (ParameterIds::eqY (index));
+    return { x != nullptr ? x->getValue() : 0.0f, y != nullptr ? y->getValue() : 0.0f };
+}
+
+void AmplioraProAudioProcessor::setEqPoint (int index, juce::Point<float> point)
+{
+    auto* x = findParameter (ParameterIds::eqX (index));
+    auto* y = findParameter (ParameterIds::eqY (index));
+    if (x != nullptr)
+        x->setValueNotifyingHost (point.x);
+    if (y != nullptr)
+        y->setValueNotifyingHost (point.y);
+}
+
+void AmplioraProAudioProcessor::updateEqualiser() noexcept
+{
+    if (engine == nullptr)
+        return;
+
+    // Rebuilds may be requested on several threads at once, the audio thread among them.
+    // Whoever finds a rebuild running leaves its request to that one and returns at once;
+    // the running one repeats until no request came in meanwhile.
+    equaliserRequests.fetch_add (1, std::memory_order_acq_rel);
+
+    while (! equaliserRebuilding.exchange (true, std::memory_order_acquire))
+    {
+        int seen;
+        do
+        {
+            seen = equaliserRequests.load (std::memory_order_acquire);
+            rebuildEqualiserOnce();
+        } while (equaliserRequests.load (std::memory_order_acquire) != seen);
+
+        equaliserRebuilding.store (false, std::memory_order_release);
+
+        if (equaliserRequests.load (std::memory_order_acquire) == seen)
+            return;
+    }
+}
+
+void AmplioraProAudioProcessor::rebuildEqualiserOnce() noexcept
+{
+    // A fixed array and cached parameters instead of an owned list and ID look-ups: this may
+    // run on the audio thread.
+    std::array<EqualiserPoint, maxEqualiserPoints> points;
+    const float pointCount = numEqParameter->convertFrom0to1 (numEqParameter->getValue());
+    const int count = std::clamp ((int) pointCount, 0, maxEqualiserPoints);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = eqXParameters[(size_t) i]->getValue();
+        const float y = eqYParameters[(size_t) i]->getValue();
+        points[(size_t) i] = { x, 1.0f - y, false };
+    }
+
+    if (count >= 2)
+        std::stable_sort (points.begin(), points.begin() + count, pointComparator);
+
+    engine->setEqualiserCurve (points.data(), count);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new AmplioraProAudioProcessor();
+}

@@ -1,0 +1,381 @@
+#pragma once
+
+// The vector kernel, written once for any register type. Included only by the kernel sources,
+// each after defining its register type (see HartleyKernels.h for the layout of the work).
+//
+// A register type V provides: Reg, width (a power of two, 4 or 8), load, store (unaligned),
+// broadcast, add, sub, mul, reverse (lane order), transpose (width rows of width lanes).
+
+#include "engine/HartleyKernels.h"
+
+namespace HartleyKernels
+{
+namespace
+{
+struct ScalarOps
+{
+    using Reg = float;
+    static float add (float a, float b) noexcept { return a + b; }
+    static float sub (float a, float b) noexcept { return a - b; }
+    static float mul (float a, float b) noexcept { return a * b; }
+};
+
+constexpr int reverseBits (int value, int numBits) noexcept
+{
+    int reversed = 0;
+    for (int bit = 0; bit < numBits; ++bit)
+        reversed |= ((value >> bit) & 1) << (numBits - 1 - bit);
+    return reversed;
+}
+
+// The bit reversal of value + 1, given reversed = the bit reversal of value, over the bits below
+// 2 * highBit. value + 1 must still fit in those bits.
+inline int nextReversed (int reversed, int highBit) noexcept
+{
+    int bit = highBit;
+    reversed ^= bit;
+    while ((reversed & bit) == 0)
+    {
+        bit >>= 1;
+        reversed ^= bit;
+    }
+    return reversed;
+}
+
+template <typename Reg>
+struct Twiddle
+{
+    Reg c1, s1, c2, s2, c3, s3;
+};
+
+// The general radix-4 butterfly on A_r = *a[r] and B_r = *b[r].
+template <typename Ops, typename Reg>
+inline void generalButterfly (Reg (&a)[4], Reg (&b)[4], const Twiddle<Reg>& w) noexcept
+{
+    const Reg t1 = Ops::add (Ops::mul (w.c2, a[1]), Ops::mul (w.s2, b[1]));
+    const Reg u1 = Ops::sub (Ops::mul (w.s2, a[1]), Ops::mul (w.c2, b[1]));
+    const Reg t2 = Ops::add (Ops::mul (w.c1, a[2]), Ops::mul (w.s1, b[2]));
+    const Reg u2 = Ops::sub (Ops::mul (w.s1, a[2]), Ops::mul (w.c1, b[2]));
+    const Reg t3 = Ops::add (Ops::mul (w.c3, a[3]), Ops::mul (w.s3, b[3]));
+    const Reg u3 = Ops::sub (Ops::mul (w.s3, a[3]), Ops::mul (w.c3, b[3]));
+
+    const Reg aPlusT1 = Ops::add (a[0], t1);
+    const Reg aMinusT1 = Ops::sub (a[0], t1);
+    const Reg bPlusU1 = Ops::add (b[0], u1);
+    const Reg bMinusU1 = Ops::sub (b[0], u1);
+    const Reg t2PlusT3 = Ops::add (t2, t3);
+    const Reg t2MinusT3 = Ops::sub (t2, t3);
+    const Reg u2PlusU3 = Ops::add (u2, u3);
+    const Reg u2MinusU3 = Ops::sub (u2, u3);
+
+    a[0] = Ops::add (aPlusT1, t2PlusT3);
+    a[2] = Ops::sub (aPlusT1, t2PlusT3);
+    a[1] = Ops::sub (aMinusT1, u2MinusU3);
+    a[3] = Ops::add (aMinusT1, u2MinusU3);
+    b[0] = Ops::add (bPlusU1, t2MinusT3);
+    b[2] = Ops::sub (bPlusU1, t2MinusT3);
+    b[1] = Ops::add (bMinusU1, u2PlusU3);
+    b[3] = Ops::sub (bMinusU1, u2PlusU3);
+}
+
+// k = 0 of a radix-4 stage, and the four-point first stage.
+template <typename Ops, typename Reg>
+inline void zeroButterfly (Reg (&p)[4]) noexcept
+{
+    const Reg s = Ops::add (p[0], p[1]);
+    const Reg d = Ops::sub (p[0], p[1]);
+    const Reg ss = Ops::add (p[2], p[3]);
+    const Reg dd = Ops::sub (p[2], p[3]);
+    p[0] = Ops::add (s, ss);
+    p[1] = Ops::add (d, dd);
+    p[2] = Ops::sub (s, ss);
+    p[3] = Ops::sub (d, dd);
+}
+
+// k = L/2 of a radix-4 stage.
+template <typename Ops, typename Reg>
+inline void halfButterfly (Reg (&q)[4], Reg sqrt2) noexcept
+{
+    const Reg s = Ops::add (q[0], q[1]);
+    const Reg d = Ops::sub (q[0], q[1]);
+    const Reg r2 = Ops::mul (sqrt2, q[2]);
+    const Reg r3 = Ops::mul (sqrt2, q[3]);
+    q[0] = Ops::add (s, r2);
+    q[2] = Ops::sub (s, r2);
+    q[1] = Ops::add (d, r3);
+    q[3] = Ops::sub (d, r3);
+}
+
+template <typename Ops, typename Reg>
+inline void eightPointButterfly (Reg (&a)[8], Reg sqrt2) noexcept
+{
+    const Reg s01 = Ops::add (a[0], a[1]);
+    const Reg d01 = Ops::sub (a[0], a[1]);
+    const Reg s23 = Ops::add (a[2], a[3]);
+    const Reg d23 = Ops::sub (a[2], a[3]);
+    const Reg s45 = Ops::add (a[4], a[5]);
+    const Reg d45 = Ops::sub (a[4], a[5]);
+    const Reg s67 = Ops::add (a[6], a[7]);
+    const Reg d67 = Ops::sub (a[6], a[7]);
+
+    const Reg sumLow = Ops::add (s01, s23);
+    const Reg sumHigh = Ops::add (s45, s67);
+    const Reg differenceLow = Ops::sub (s01, s23);
+    const Reg differenceHigh = Ops::sub (s45, s67);
+    const Reg d0123 = Ops::add (d01, d23);
+    const Reg d01m23 = Ops::sub (d01, d23);
+    const Reg r45 = Ops::mul (sqrt2, d45);
+    const Reg r67 = Ops::mul (sqrt2, d67);
+
+    a[0] = Ops::add (sumLow, sumHigh);
+    a[4] = Ops::sub (sumLow, sumHigh);
+    a[2] = Ops::add (differenceLow, differenceHigh);
+    a[6] = Ops::sub (differenceLow, differenceHigh);
+    a[1] = Ops::add (d0123, r45);
+    a[5] = Ops::sub (d0123, r45);
+    a[3] = Ops::add (d01m23, r67);
+    a[7] = Ops::sub (d01m23, r67);
+}
+
+template <typename V>
+struct VectorKernel
+{
+    using Reg = typename V::Reg;
+    static constexpr int width = V::width;
+    static constexpr int widthBits = width == 8 ? 3 : 2;
+
+    static void run (const Plan& plan, float* x) noexcept
+    {
+        if (plan.firstGroupSize == 8)
+            firstStageOfEight (x, plan.size, plan.sqrt2);
+        else
+            firstStageOfFour (x, plan.size);
+
+        for (int s = 0; s < plan.numEarlyStages; ++s)
+            earlyStage (x, plan.size, plan.stages[s], plan.sqrt2);
+
+        bitReverse (x, plan.log2Size);
+
+        for (int s = plan.numEarlyStages; s < plan.numStages; ++s)
+            lateStage (x, plan.size, plan.stages[s], plan.sqrt2);
+    }
+
+    //==============================================================================================
+    // Before the bit reversal, value i of the group at p lies at p + reverse(i) * (N / groupSize).
+    static void firstStageOfFour (float* x, int n) noexcept
+    {
+        const int stride = n / 4;
+        for (int p = 0; p < stride; p += width)
+        {
+            float* const at[4] = { x + p, x + p + 2 * stride, x + p + stride, x + p + 3 * stride };
+            Reg v[4];
+            for (int i = 0; i < 4; ++i)
+                v[i] = V::load (at[i]);
+            zeroButterfly<V> (v);
+            for (int i = 0; i < 4; ++i)
+                V::store (at[i], v[i]);
+        }
+    }
+
+    static void firstStageOfEight (float* x, int n, float sqrt2) noexcept
+    {
+        const int stride = n / 8;
+        const Reg root2 = V::broadcast (sqrt2);
+        for (int p = 0; p < stride; p += width)
+        {
+            Reg v[8];
+            for (int i = 0; i < 8; ++i)
+                v[i] = V::load (x + p + reverseBits (i, 3) * stride);
+            eightPointButterfly<V> (v, root2);
+            for (int i = 0; i < 8; ++i)
+                V::store (x + p + reverseBits (i, 3) * stride, v[i]);
+        }
+    }
+
+    // Sample j of sub-transform r of group m lies at reverse(j) * 4Q + reverse(r) * Q + reverse(m),
+    // Q = N / 4L groups, so each butterfly runs over the groups with unit stride.
+    static void earlyStage (float* x, int n, const Stage& stage, float sqrt2) noexcept
+    {
+        const int subLength = stage.subLength;
+        const int numGroups = n / (4 * subLength);
+        const int rowStride = 4 * numGroups;
+        const int offsets[4] = { 0, 2 * numGroups, numGroups, 3 * numGroups };
+
+        for (int p = 0; p < numGroups; p += width)
+        {
+            Reg v[4];
+            for (int r = 0; r < 4; ++r)
+                v[r] = V::load (x + p + offsets[r]);
+            zeroButterfly<V> (v);
+            for (int r = 0; r < 4; ++r)
+                V::store (x + p + offsets[r], v[r]);
+        }
+
+        const Reg root2 = V::broadcast (sqrt2);
+        for (int p = 0; p < numGroups; p += width)
+        {
+            float* const half = x + rowStride + p; // reverse(L/2) = 1
+            Reg v[4];
+            for (int r = 0; r < 4; ++r)
+                v[r] = V::load (half + offsets[r]);
+            halfButterfly<V> (v, root2);
+            for (int r = 0; r < 4; ++r)
+                V::store (half + offsets[r], v[r]);
+        }
+
+        const int highBit = subLength / 2;
+        int reversedJ = 0;
+        for (int j = 1; j < subLength / 2; ++j)
+        {
+            reversedJ = nextReversed (reversedJ, highBit);
+            const int reversedMirror = nextReversed ((subLength - 1) ^ reversedJ, highBit);
+            float* const rowA = x + reversedJ * rowStride;
+            float* const rowB = x + reversedMirror * rowStride;
+
+            const HartleyTransform::TwiddleEntry& e = stage.twiddles[j - 1];
+            const Twiddle<Reg> w { V::broadcast (e.cos1), V::broadcast (e.sin1), V::broadcast (e.cos2),
+                                      V::broadcast (e.sin2), V::broadcast (e.cos3), V::broadcast (e.sin3) };
+
+            for (int p = 0; p < numGroups; p += width)
+            {
+                Reg a[4], b[4];
+                for (int r = 0; r < 4; ++r)
+                {
+                    a[r] = V::load (rowA + p + offsets[r]);
+                    b[r] = V::load (rowB + p + offsets[r]);
+                }
+                generalButterfly<V> (a, b, w);
+                for (int r = 0; r < 4; ++r)
+                {
+                    V::store (rowA + p + offsets[r], a[r]);
+                    V::store (rowB + p + offsets[r], b[r]);
+                }
+            }
+        }
+    }
+
+    //==============================================================================================
+    // Index bits (row a, middle b, column c) of width x width tiles; the reversal takes (a, b, c)
+    // to (reverse c, reverse b, reverse a), i.e. tile b to tile reverse(b), transposed, with rows
+    // and columns in bit-reversed order.
+    static void bitReverse (float* x, int log2Size) noexcept
+    {
+        const int middleBits = log2Size - 2 * widthBits;
+        const int numMiddle = 1 << middleBits;
+        const int rowStride = 1 << (log2Size - widthBits);
+
+        int reversedB = 0;
+        for (int b = 0; b < numMiddle; ++b)
+        {
+            if (b > 0)
+                reversedB = nextReversed (reversedB, numMiddle / 2);
+
+            if (b < reversedB)
+            {
+                Reg first[width], second[width];
+                loadTile (x + b * width, rowStride, first);
+                loadTile (x + reversedB * width, rowStride, second);
+                storeTile (x + reversedB * width, rowStride, first);
+                storeTile (x + b * width, rowStride, second);
+            }
+            else if (b == reversedB)
+            {
+                Reg tile[width];
+                loadTile (x + b * width, rowStride, tile);
+                storeTile (x + b * width, rowStride, tile);
+            }
+        }
+    }
+
+    // Loads rows in bit-reversed order and transposes: tile[c][C] = source[reverse C][c].
+    static void loadTile (const float* source, int rowStride, Reg (&tile)[width]) noexcept
+    {
+        for (int row = 0; row < width; ++row)
+            tile[row] = V::load (source + reverseBits (row, widthBits) * rowStride);
+        V::transpose (tile);
+    }
+
+    // Row R of the destination is tile[reverse R].
+    static void storeTile (float* destination, int rowStride, const Reg (&tile)[width]) noexcept
+    {
+        for (int row = 0; row < width; ++row)
+            V::store (destination + row * rowStride, tile[reverseBits (row, widthBits)]);
+    }
+
+    //==============================================================================================
+    // Natural order, fewer groups than lanes: lanes hold adjacent j, the mirrored samples L - j are
+    // loaded and stored reversed.
+    static void lateStage (float* x, int n, const Stage& stage, float sqrt2) noexcept
+    {
+        const int subLength = stage.subLength;
+        const int groupSize = 4 * subLength;
+
+        for (int base = 0; base < n; base += groupSize)
+        {
+            float p[4], q[4];
+            for (int r = 0; r < 4; ++r)
+            {
+                p[r] = x[base + r * subLength];
+                q[r] = x[base + r * subLength + subLength / 2];
+            }
+            zeroButterfly<ScalarOps> (p);
+            halfButterfly<ScalarOps> (q, sqrt2);
+            for (int r = 0; r < 4; ++r)
+            {
+                x[base + r * subLength] = p[r];
+                x[base + r * subLength + subLength / 2] = q[r];
+            }
+        }
+
+        const int numBlocks = (subLength / 2 - 1) / width;
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            const int j = 1 + block * width;
+            const float* const t = stage.laneTwiddles + block * 6 * width;
+            const Twiddle<Reg> w { V::load (t), V::load (t + width), V::load (t + 2 * width),
+                                      V::load (t + 3 * width), V::load (t + 4 * width), V::load (t + 5 * width) };
+
+            for (int base = 0; base < n; base += groupSize)
+            {
+                float* const rowA = x + base + j;
+                float* const rowB = x + base + subLength - j - (width - 1);
+                Reg a[4], b[4];
+                for (int r = 0; r < 4; ++r)
+                {
+                    a[r] = V::load (rowA + r * subLength);
+                    b[r] = V::reverse (V::load (rowB + r * subLength));
+                }
+                generalButterfly<V> (a, b, w);
+                for (int r = 0; r < 4; ++r)
+                {
+                    V::store (rowA + r * subLength, a[r]);
+                    V::store (rowB + r * subLength, V::reverse (b[r]));
+                }
+            }
+        }
+
+        for (int j = 1 + numBlocks * width; j < subLength / 2; ++j)
+        {
+            const HartleyTransform::TwiddleEntry& e = stage.twiddles[j - 1];
+            const Twiddle<float> w { e.cos1, e.sin1, e.cos2, e.sin2, e.cos3, e.sin3 };
+
+            for (int base = 0; base < n; base += groupSize)
+            {
+                float a[4], b[4];
+                for (int r = 0; r < 4; ++r)
+                {
+                    a[r] = x[base + r * subLength + j];
+                    b[r] = x[base + (r + 1) * subLength - j];
+                }
+                generalButterfly<ScalarOps> (a, b, w);
+                for (int r = 0; r < 4; ++r)
+                {
+                    x[base + r * subLength + j] = a[r];
+                    x[base + (r + 1) * subLength - j] = b[r];
+                }
+            }
+        }
+    }
+};
+} // namespace
+} // namespace HartleyKernels

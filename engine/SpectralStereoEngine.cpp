@@ -1,0 +1,274 @@
+#include "engine/SpectralStereoEngine.h"
+
+#include "engine/AmplioraProAudioProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// 1e-4 / 44100: the fade step per sample, scaled by the rate.
+constexpr float fadeStepPerHz = 2.2675737e-9f;
+constexpr float constructionRate = 44410.0f;
+} // namespace
+
+SpectralStereoEngine::SpectralStereoEngine (AmplioraProAudioProcessor& owner)
+    : processor (&owner)
+{
+    prepare (constructionRate);
+    eqGain = 0.0f;
+    eps = 1e-12f;
+}
+
+SpectralStereoEngine::~SpectralStereoEngine()
+{
+    hartleyTransform.reset();
+}
+
+void SpectralStereoEngine::prepare (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    N = newSampleRate >= 96000.0f ? 8192 : (newSampleRate >= 48000.0f ? 4096 : 2048);
+    outMask = inMask = 2 * N - 1;
+    const int previousBins = bins;
+    bins = N / 2;
+
+    window.resize (N);
+    prevSum.resize (bins);
+    calmCount.resize (bins);
+    sumMag.resize (bins);
+    punchCurve.resize (bins);
+    sizzleCurve.resize (bins);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        inRing[ch].resize (2 * N);
+        outRing[ch].resize (2 * N);
+        mag[ch].resize (bins);
+        norm[ch].resize (N);
+        frame[ch].resize (N + 1);
+    }
+
+    // Bins that no curve has reached yet pass at unity gain.
+    if (bins > previousBins)
+        equaliserTables.resetEntries (previousBins, bins);
+
+    hartleyTransform = std::make_unique<HartleyTransform> (N);
+
+    channels = 2;
+    hopCounter = 0;
+    inWrite = outRead = 0;
+    wet = 1.0f;
+    displayIndex.exchange (0);
+    punchMeter = 0.0f;
+    sizzleMeter = 0.0f;
+
+    hop = N / 4;
+    overlapLength = N - hop;
+    binWidth = sampleRate / (float) N;
+    scale = (float) (2 * hop) / ((float) N * (float) N);
+
+    computeBandCurves();
+    fillWindow (window.get(), N);
+    processor->updateEqualiser();
+    eq = &equaliserTables.acquire();
+    clearRings();
+}
+
+void SpectralStereoEngine::fillWindow (float* windowData, int count) noexcept
+{
+    std::fill (windowData, windowData + count, 0.0f);
+    const double angleStep = juce::MathConstants<double>::twoPi / (double) count;
+    for (int i = 0; i < count; ++i)
+        windowData[i] = (float) std::sqrt (0.5 - 0.5 * std::cos ((double) i * angleStep));
+}
+
+void SpectralStereoEngine::clearRings() noexcept
+{
+    inRing[0].clear();
+    outRing[0].clear();
+    inRing[1].clear();
+    outRing[1].clear();
+    hopCounter = 0;
+    punchMeter = 0.0f;
+    sizzleMeter = 0.0f;
+}
+
+void SpectralStereoEngine::processSample (float a, float b, float* outLeft, float* outRight) noexcept
+{
+    const float currentWidth = width;
+
+    if (algorithm == 2 && currentWidth > 1.0f)
+    {
+        const float side = (a - b) * (currentWidth - 1.0f);
+        const float mid = (a + b) * 0.5f;
+        const float g = (1.45f - 0.3f * currentWidth) * gain;
+        a = (mid + side) * g;
+        b = (mid - side) * g;
+    }
+
+    inWrite = (inWrite + 1) & inMask;
+    inRing[0][inWrite] = a + 1e-12f;
+    inRing[1][inWrite] = b - 1e-12f;
+
+    const int readPos = (outRead - N) & inMask;
+    float l = outRing[0][readPos];
+    float r = outRing[1][readPos];
+
+    shapeSmoothed = shapeSmoothed * 0.999f + shapeTarget * 0.001f;
+    const float s = shapeSmoothed;
+    const float currentWet = wet;
+
+    if (currentWet > 0.0f)
+    {
+        if (currentWidth < 1.0f)
+        {
+            const float p1 = 0.5f + 0.5f * currentWidth;
+            const float q1 = 0.5f - 0.5f * currentWidth;
+            const float newL = p1 * l + q1 * r;
+            const float newR = q1 * l + p1 * r;
+            l = newL;
+            r = newR;
+        }
+
+        const auto cubic = [] (float x, float u) { return x * ((1.0f - u) + (u * 0.5f) * (3.0f - x * x)); };
+
+        const float u1 = std::min (s, 1.0f);
+        l = cubic (l, u1);
+        r = cubic (r, u1);
+
+        if (s > 0.5f)
+        {
+            const float u2 = s > 1.0f ? 1.0f : 2.0f * s - 1.0f;
+            l = cubic (l, u2);
+            r = cubic (r, u2);
+        }
+
+        if (s > 1.0f)
+        {
+            l = (2.0f - s) * l + (3.0f * s - 3.0f) * l / (2.0f * std::abs (l) + 1.0f);
+            r = (2.0f - s) * r + (3.0f * s - 3.0f) * r / (2.0f * std::abs (r) + 1.0f);
+        }
+    }
+
+    const int dryPos = (inWrite - N) & inMask;
+    const float dL = inRing[0][dryPos];
+    const float dR = inRing[1][dryPos];
+    *outLeft = (l - dL) * currentWet + dL;
+    *outRight = (r - dR) * currentWet + dR;
+
+    advanceFade();
+
+    outRead = (outRead + 1) & outMask;
+    if (++hopCounter >= hop)
+    {
+        hopCounter = 0;
+        runFrame();
+    }
+}
+
+void SpectralStereoEngine::advanceFade() noexcept
+{
+    const float step = wetStep;
+    if (step == 0.0f)
+        return;
+
+    const float next = wet + step;
+    if (next >= 1.0f)
+    {
+        wet = 1.0f;
+        wetStep = 0.0f;
+    }
+    else if (next <= 0.0f)
+    {
+        wet = 0.0f;
+        wetStep = 0.0f;
+    }
+    else
+    {
+        wet = next;
+    }
+}
+
+void SpectralStereoEngine::processBypassedSample (float left, float right, float* outLeft,
+                                                  float* outRight) noexcept
+{
+    outRing[0][outRead] = 0.0f;
+    outRing[1][outRead] = 0.0f;
+    inWrite = (inWrite + 1) & inMask;
+    outRead = (outRead + 1) & outMask;
+    inRing[0][inWrite] = left;
+    inRing[1][inWrite] = right;
+
+    const int dryPos = (inWrite - N) & inMask;
+    *outLeft = inRing[0][dryPos];
+    *outRight = inRing[1][dryPos];
+}
+
+void SpectralStereoEngine::setActive (bool on) noexcept
+{
+    const float step = fadeStepPerHz * sampleRate;
+    const float current = wet;
+
+    // At the target already, a fade that was just started the other way is cancelled.
+    if (on)
+        wetStep = current >= 1.0f ? 0.0f : step;
+    else
+        wetStep = current <= 0.0f ? 0.0f : -step;
+}
+
+void SpectralStereoEngine::setActiveImmediately (bool on) noexcept
+{
+    wetStep = 0.0f;
+    wet = on ? 1.0f : 0.0f;
+}
+
+void SpectralStereoEngine::runFrame() noexcept
+{
+    eq = &equaliserTables.acquire();
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* ring = inRing[ch].get();
+        float* frameData = frame[ch].get();
+        const float* windowData = window.get();
+        const int start = inWrite - N;
+        for (int k = 0; k < N; ++k)
+            frameData[k] = windowData[k] * ring[(start + k) & inMask];
+    }
+
+    analyseFrame();
+    for (int ch = 0; ch < 2; ++ch)
+        normaliseSpectrum (frame[ch].get(), norm[ch].get(), mag[ch].get(), 0, bins);
+    applyStereoAlgorithm (mag[0].get(), mag[1].get());
+
+    const int index = displayIndex.load (std::memory_order_relaxed);
+    for (auto& value : displaySpectra[(size_t) index])
+        value = 0.0f;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        synthesiseChannel (frame[ch].get(), norm[ch].get(), mag[ch].get(), 0, bins);
+        overlapAdd (ch);
+    }
+
+    displayIndex.exchange ((index + 1) & 3, std::memory_order_release);
+}
+
+void SpectralStereoEngine::overlapAdd (int channel) noexcept
+{
+    float* ring = outRing[channel].get();
+    const float* frameData = frame[channel].get();
+    const float* windowData = window.get();
+    const int base = outRead - N;
+
+    for (int k = 0; k < overlapLength; ++k)
+        ring[(base + k) & outMask] += windowData[k] * frameData[k];
+    for (int k = overlapLength; k < N; ++k)
+        ring[(base + k) & outMask] = windowData[k] * frameData[k];
+}
+
+const SpectralStereoEngine::DisplaySpectrum& SpectralStereoEngine::latestDisplaySpectrum() const noexcept
+{
+    const int index = displayIndex.load (std::memory_order_acquire);
+    return displaySpectra[(size_t) ((index - 1) & 3)];
+}
