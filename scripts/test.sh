@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: the engine and processor tests under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer, then every unit,
+# editor and host test of the Release build through ctest (its summary closes the output).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+"$repo_root/scripts/install-deps.sh"
+ensure_display
+
+# Engine and processor suites under ASan + UBSan (no plug-in formats needed).
+asan="$repo_root/build-asan"
+configure "$asan" -DAMPLIORA_SANITIZE=address,undefined -DAMPLIORA_BUILD_PLUGIN_FORMATS=OFF
+cmake --build "$asan" -j "$jobs" --target ampliora_tests
+echo "== ASan + UBSan: engine and processor tests"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_FILTER:-Hartley*:Spectral*:Equaliser*:Processor*:Concurrency*:Realtime*}"
+
+# Parameter and equaliser changes from another thread while audio runs, under TSan.
+tsan="$repo_root/build-tsan"
+configure "$tsan" -DAMPLIORA_SANITIZE=thread -DAMPLIORA_BUILD_PLUGIN_FORMATS=OFF
+cmake --build "$tsan" -j "$jobs" --target ampliora_tests
+echo "== TSan: concurrency tests"
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/ampliora_tests" --gtest_filter='Concurrency*'
+
+# Everything, Release, through ctest.
+build="$repo_root/build"
+configure "$build"
+cmake --build "$build" -j "$jobs"
+mkdir -p "$build/test-output"
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 600
