@@ -1,4 +1,5 @@
 #include "engine/AmplioraProAudioProcessor.h"
+#include "support/DamagedStates.h"
 #include "support/LegacyRecord.h"
 
 #include <gtest/gtest.h>
@@ -646,72 +647,18 @@ TEST (ProcessorState, DamagedStatesLeaveEveryParameterInRange)
 {
     Processor source;
     giveDistinctState (source, 13);
-    const auto text = stateXmlOf (source).toString (juce::XmlElement::TextFormat().singleLine());
     juce::MemoryBlock validChunk;
     source.getStateInformation (validChunk);
 
-    const juce::String alphabet ("0123456789.-+eEnaNifINF<>=\" /x");
-    const std::vector<juce::String> insertions { "nan", "-inf", "1e999", "\"", "=\"", "\"/>", "<", "1e-400" };
-
     Processor target;
-    juce::Random random (14);
+    DamagedStates damagedStates (validChunk, 14);
 
-    for (int iteration = 0; iteration < 2000; ++iteration)
+    for (int iteration = 0; iteration < 3000; ++iteration)
     {
-        juce::MemoryBlock chunk;
-
-        if (iteration % 2 == 0)
-        {
-            // Mutated XML text, wrapped as a genuine chunk.
-            auto mutated = text;
-            for (int edits = 1 + random.nextInt (4); --edits >= 0;)
-            {
-                const int at = random.nextInt (mutated.length());
-                switch (random.nextInt (3))
-                {
-                    case 0:
-                        mutated = mutated.replaceSection (at, 1, juce::String::charToString (
-                                                                     alphabet[random.nextInt (alphabet.length())]));
-                        break;
-                    case 1: mutated = mutated.replaceSection (at, random.nextInt (12), {}); break;
-                    default:
-                        mutated = mutated.replaceSection (at, 0, insertions[(size_t) random.nextInt ((int) insertions.size())]);
-                        break;
-                }
-            }
-            if (const auto xml = juce::parseXML (mutated))
-                chunk = wrap (*xml);
-            else
-                chunk.append (mutated.toRawUTF8(), mutated.getNumBytesAsUTF8());
-        }
-        else
-        {
-            // Raw bytes: a damaged chunk, or random data of a random or a legacy size.
-            const int kind = random.nextInt (3);
-            if (kind == 0)
-            {
-                chunk = validChunk;
-                for (int flips = 1 + random.nextInt (8); --flips >= 0;)
-                    chunk[(size_t) random.nextInt ((int) chunk.getSize())] = (char) random.nextInt (256);
-                chunk.setSize ((size_t) random.nextInt ((int) chunk.getSize() + 1));
-            }
-            else
-            {
-                const int sizes[] = { random.nextInt (4000), LegacyRecord::size, LegacyRecord::size + 4 };
-                chunk.setSize ((size_t) sizes[random.nextInt (3)]);
-                random.fillBitsRandomly (chunk.getData(), chunk.getSize());
-                if (kind == 2 && chunk.getSize() >= 4)
-                {
-                    const auto magic = juce::ByteOrder::swapIfBigEndian (xmlChunkMagic);
-                    chunk.copyFrom (&magic, 0, 4);
-                }
-            }
-        }
-
-        restore (target, chunk);
+        restore (target, damagedStates.next());
         expectAllParametersFinite (target);
         if (testing::Test::HasFatalFailure())
-            FAIL() << "after iteration " << iteration;
+            FAIL() << "after damaged state " << iteration;
     }
 
     for (const float gain : equaliserGains (target))
