@@ -55,6 +55,8 @@ const std::vector<ModuleFormat>& moduleFormats()
 
 std::string formatLabel (const testing::TestParamInfo<ModuleFormat>& info) { return info.param.label; }
 
+void PrintTo (const ModuleFormat& format, std::ostream* out) { *out << format.label; }
+
 const std::vector<ExpectedParameter>& expectedParameters()
 {
     static const auto parameters = makeExpectedParameters();

@@ -28,6 +28,9 @@ const std::vector<ModuleFormat>& moduleFormats();
 
 std::string formatLabel (const testing::TestParamInfo<ModuleFormat>& info);
 
+// Test names in listings show the format, not the bytes of the record.
+void PrintTo (const ModuleFormat& format, std::ostream* out);
+
 struct ExpectedParameter
 {
     juce::String id;

@@ -123,9 +123,10 @@ TEST_P (ModuleIdentityTest, ListsTheParametersInOrderWithDefaults)
         EXPECT_NEAR (parameter.value, expected[i].normalisedDefault, 1.0e-6f);
         EXPECT_TRUE (parameter.automatable);
 
-        // VST2 has no defaults; JUCE's VST2 host takes the value at load time instead.
-        if (isVst3)
-            EXPECT_NEAR (parameter.defaultValue, expected[i].normalisedDefault, 1.0e-6f);
+        // VST2 has no defaults: there the value at load time is the default.
+        EXPECT_EQ (parameter.defaultValue.has_value(), isVst3);
+        if (parameter.defaultValue.has_value())
+            EXPECT_NEAR (*parameter.defaultValue, expected[i].normalisedDefault, 1.0e-6f);
     }
 }
 

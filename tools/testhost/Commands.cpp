@@ -59,8 +59,10 @@ void printParameters (const PluginHost& host, bool listAll, std::ostream& out)
         }
 
         out << "  " << std::left << std::setw (6) << parameter.index << std::setw (12) << parameter.id
-            << std::setw (18) << parameter.name << std::setw (12) << parameter.defaultValue << parameter.value
-            << (parameter.automatable ? "" : "  (not automatable)") << "\n";
+            << std::setw (18) << parameter.name << std::setw (12)
+            << (parameter.defaultValue.has_value() ? juce::String (*parameter.defaultValue)
+                                                   : juce::String ("-"))
+            << parameter.value << (parameter.automatable ? "" : "  (not automatable)") << "\n";
     }
 
     if (hidden > 0)

@@ -108,12 +108,14 @@ std::vector<BusInfo> PluginHost::buses() const
 std::vector<ParameterInfo> PluginHost::parameters() const
 {
     std::vector<ParameterInfo> result;
+    const auto hasDefaults = !isVst2 (*plugin);
 
     for (const auto* parameter : plugin->getParameters())
     {
         result.push_back ({parameter->getParameterIndex(), hostParameterId (*parameter),
-                           parameter->getName (1024), parameter->getDefaultValue(), parameter->getValue(),
-                           parameter->isAutomatable()});
+                           parameter->getName (1024),
+                           hasDefaults ? std::optional<float> (parameter->getDefaultValue()) : std::nullopt,
+                           parameter->getValue(), parameter->isAutomatable()});
     }
 
     return result;

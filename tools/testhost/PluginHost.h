@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct ParameterInfo
     int index = 0;
     juce::String id; // as the host sees it: the VST3 parameter ID, or the VST2 index
     juce::String name;
-    float defaultValue = 0.0f;
+    std::optional<float> defaultValue; // VST2 has no defaults
     float value = 0.0f;
     bool automatable = false;
 };
