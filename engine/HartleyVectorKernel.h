@@ -4,7 +4,8 @@
 // each after defining its register type (see HartleyKernels.h for the layout of the work).
 //
 // A register type V provides: Reg, width (a power of two, 4 or 8), load, store (unaligned),
-// broadcast, add, sub, mul, reverse (lane order), transpose (width rows of width lanes).
+// broadcast, add, sub, mul, reverse (lane order), withLastLaneOf (the last lane of another) and
+// loadTransposed (width rows of width floats into registers that each hold one column).
 
 #include "engine/HartleyKernels.h"
 
@@ -20,38 +21,17 @@ struct ScalarOps
     static float mul (float a, float b) noexcept { return a * b; }
 };
 
-constexpr int reverseBits (int value, int numBits) noexcept
+template <typename Ops> struct Twiddle
 {
-    int reversed = 0;
-    for (int bit = 0; bit < numBits; ++bit)
-        reversed |= ((value >> bit) & 1) << (numBits - 1 - bit);
-    return reversed;
-}
-
-// The bit reversal of value + 1, given reversed = the bit reversal of value, over the bits below
-// 2 * highBit. value + 1 must still fit in those bits.
-inline int nextReversed (int reversed, int highBit) noexcept
-{
-    int bit = highBit;
-    reversed ^= bit;
-    while ((reversed & bit) == 0)
-    {
-        bit >>= 1;
-        reversed ^= bit;
-    }
-    return reversed;
-}
-
-template <typename Reg>
-struct Twiddle
-{
-    Reg c1, s1, c2, s2, c3, s3;
+    typename Ops::Reg c1, s1, c2, s2, c3, s3;
 };
 
-// The general radix-4 butterfly on A_r = *a[r] and B_r = *b[r].
-template <typename Ops, typename Reg>
-inline void generalButterfly (Reg (&a)[4], Reg (&b)[4], const Twiddle<Reg>& w) noexcept
+// The general radix-4 butterfly on A_r = a[r] and B_r = b[r] with the twiddles of its j.
+template <typename Ops>
+inline void generalButterfly (typename Ops::Reg (&a)[4], typename Ops::Reg (&b)[4],
+                              const Twiddle<Ops>& w) noexcept
 {
+    using Reg = typename Ops::Reg;
     const Reg t1 = Ops::add (Ops::mul (w.c2, a[1]), Ops::mul (w.s2, b[1]));
     const Reg u1 = Ops::sub (Ops::mul (w.s2, a[1]), Ops::mul (w.c2, b[1]));
     const Reg t2 = Ops::add (Ops::mul (w.c1, a[2]), Ops::mul (w.s1, b[2]));
@@ -79,9 +59,9 @@ inline void generalButterfly (Reg (&a)[4], Reg (&b)[4], const Twiddle<Reg>& w) n
 }
 
 // k = 0 of a radix-4 stage, and the four-point first stage.
-template <typename Ops, typename Reg>
-inline void zeroButterfly (Reg (&p)[4]) noexcept
+template <typename Ops> inline void zeroButterfly (typename Ops::Reg (&p)[4]) noexcept
 {
+    using Reg = typename Ops::Reg;
     const Reg s = Ops::add (p[0], p[1]);
     const Reg d = Ops::sub (p[0], p[1]);
     const Reg ss = Ops::add (p[2], p[3]);
@@ -93,9 +73,10 @@ inline void zeroButterfly (Reg (&p)[4]) noexcept
 }
 
 // k = L/2 of a radix-4 stage.
-template <typename Ops, typename Reg>
-inline void halfButterfly (Reg (&q)[4], Reg sqrt2) noexcept
+template <typename Ops>
+inline void halfButterfly (typename Ops::Reg (&q)[4], typename Ops::Reg sqrt2) noexcept
 {
+    using Reg = typename Ops::Reg;
     const Reg s = Ops::add (q[0], q[1]);
     const Reg d = Ops::sub (q[0], q[1]);
     const Reg r2 = Ops::mul (sqrt2, q[2]);
@@ -106,9 +87,10 @@ inline void halfButterfly (Reg (&q)[4], Reg sqrt2) noexcept
     q[3] = Ops::sub (d, r3);
 }
 
-template <typename Ops, typename Reg>
-inline void eightPointButterfly (Reg (&a)[8], Reg sqrt2) noexcept
+template <typename Ops>
+inline void eightPointButterfly (typename Ops::Reg (&a)[8], typename Ops::Reg sqrt2) noexcept
 {
+    using Reg = typename Ops::Reg;
     const Reg s01 = Ops::add (a[0], a[1]);
     const Reg d01 = Ops::sub (a[0], a[1]);
     const Reg s23 = Ops::add (a[2], a[3]);
@@ -137,12 +119,18 @@ inline void eightPointButterfly (Reg (&a)[8], Reg sqrt2) noexcept
     a[7] = Ops::sub (d01m23, r67);
 }
 
-template <typename V>
-struct VectorKernel
+template <typename V> struct VectorKernel
 {
     using Reg = typename V::Reg;
     static constexpr int width = V::width;
-    static constexpr int widthBits = width == 8 ? 3 : 2;
+    static constexpr size_t lanes = (size_t) width; // array bounds
+
+    // Bit reversal of 0 .. width - 1 over log2 width bits.
+    static constexpr int reversedLane (int lane) noexcept
+    {
+        return width == 8 ? (((lane & 1) << 2) | (lane & 2) | ((lane >> 2) & 1))
+                          : (((lane & 1) << 1) | ((lane >> 1) & 1));
+    }
 
     static void run (const Plan& plan, float* x) noexcept
     {
@@ -154,7 +142,7 @@ struct VectorKernel
         for (int s = 0; s < plan.numEarlyStages; ++s)
             earlyStage (x, plan.size, plan.stages[s], plan.sqrt2);
 
-        bitReverse (x, plan.log2Size);
+        bitReverse (x, plan);
 
         for (int s = plan.numEarlyStages; s < plan.numStages; ++s)
             lateStage (x, plan.size, plan.stages[s], plan.sqrt2);
@@ -167,7 +155,7 @@ struct VectorKernel
         const int stride = n / 4;
         for (int p = 0; p < stride; p += width)
         {
-            float* const at[4] = { x + p, x + p + 2 * stride, x + p + stride, x + p + 3 * stride };
+            float* const at[4] = {x + p, x + p + 2 * stride, x + p + stride, x + p + 3 * stride};
             Reg v[4];
             for (int i = 0; i < 4; ++i)
                 v[i] = V::load (at[i]);
@@ -180,15 +168,16 @@ struct VectorKernel
     static void firstStageOfEight (float* x, int n, float sqrt2) noexcept
     {
         const int stride = n / 8;
+        constexpr int reversedOctet[8] = {0, 4, 2, 6, 1, 5, 3, 7};
         const Reg root2 = V::broadcast (sqrt2);
         for (int p = 0; p < stride; p += width)
         {
             Reg v[8];
             for (int i = 0; i < 8; ++i)
-                v[i] = V::load (x + p + reverseBits (i, 3) * stride);
+                v[i] = V::load (x + p + reversedOctet[i] * stride);
             eightPointButterfly<V> (v, root2);
             for (int i = 0; i < 8; ++i)
-                V::store (x + p + reverseBits (i, 3) * stride, v[i]);
+                V::store (x + p + reversedOctet[i] * stride, v[i]);
         }
     }
 
@@ -199,7 +188,7 @@ struct VectorKernel
         const int subLength = stage.subLength;
         const int numGroups = n / (4 * subLength);
         const int rowStride = 4 * numGroups;
-        const int offsets[4] = { 0, 2 * numGroups, numGroups, 3 * numGroups };
+        const int offsets[4] = {0, 2 * numGroups, numGroups, 3 * numGroups};
 
         for (int p = 0; p < numGroups; p += width)
         {
@@ -223,18 +212,15 @@ struct VectorKernel
                 V::store (half + offsets[r], v[r]);
         }
 
-        const int highBit = subLength / 2;
-        int reversedJ = 0;
-        for (int j = 1; j < subLength / 2; ++j)
+        for (int i = 0; i < subLength / 2 - 1; ++i)
         {
-            reversedJ = nextReversed (reversedJ, highBit);
-            const int reversedMirror = nextReversed ((subLength - 1) ^ reversedJ, highBit);
-            float* const rowA = x + reversedJ * rowStride;
-            float* const rowB = x + reversedMirror * rowStride;
+            const int* const entry = stage.rowOffsets + 3 * i;
+            float* const rowA = x + entry[1];
+            float* const rowB = x + entry[2];
 
-            const HartleyTransform::TwiddleEntry& e = stage.twiddles[j - 1];
-            const Twiddle<Reg> w { V::broadcast (e.cos1), V::broadcast (e.sin1), V::broadcast (e.cos2),
-                                      V::broadcast (e.sin2), V::broadcast (e.cos3), V::broadcast (e.sin3) };
+            const HartleyTransform::TwiddleEntry& e = stage.twiddles[entry[0]];
+            const Twiddle<V> w{V::broadcast (e.cos1), V::broadcast (e.sin1), V::broadcast (e.cos2),
+                               V::broadcast (e.sin2), V::broadcast (e.cos3), V::broadcast (e.sin3)};
 
             for (int p = 0; p < numGroups; p += width)
             {
@@ -258,53 +244,50 @@ struct VectorKernel
     // Index bits (row a, middle b, column c) of width x width tiles; the reversal takes (a, b, c)
     // to (reverse c, reverse b, reverse a), i.e. tile b to tile reverse(b), transposed, with rows
     // and columns in bit-reversed order.
-    static void bitReverse (float* x, int log2Size) noexcept
+    static void bitReverse (float* x, const Plan& plan) noexcept
     {
-        const int middleBits = log2Size - 2 * widthBits;
-        const int numMiddle = 1 << middleBits;
-        const int rowStride = 1 << (log2Size - widthBits);
+        const int rowStride = plan.size / width;
 
-        int reversedB = 0;
-        for (int b = 0; b < numMiddle; ++b)
+        for (int i = 0; i < plan.numTileSwaps; ++i)
         {
-            if (b > 0)
-                reversedB = nextReversed (reversedB, numMiddle / 2);
+            float* const first = x + plan.tileSwaps[2 * i];
+            float* const second = x + plan.tileSwaps[2 * i + 1];
+            Reg firstTile[lanes], secondTile[lanes];
+            loadTile (first, rowStride, firstTile);
+            loadTile (second, rowStride, secondTile);
+            storeTile (second, rowStride, firstTile);
+            storeTile (first, rowStride, secondTile);
+        }
 
-            if (b < reversedB)
-            {
-                Reg first[width], second[width];
-                loadTile (x + b * width, rowStride, first);
-                loadTile (x + reversedB * width, rowStride, second);
-                storeTile (x + reversedB * width, rowStride, first);
-                storeTile (x + b * width, rowStride, second);
-            }
-            else if (b == reversedB)
-            {
-                Reg tile[width];
-                loadTile (x + b * width, rowStride, tile);
-                storeTile (x + b * width, rowStride, tile);
-            }
+        for (int i = 0; i < plan.numTilesInPlace; ++i)
+        {
+            float* const tile = x + plan.tilesInPlace[i];
+            Reg values[lanes];
+            loadTile (tile, rowStride, values);
+            storeTile (tile, rowStride, values);
         }
     }
 
     // Loads rows in bit-reversed order and transposes: tile[c][C] = source[reverse C][c].
-    static void loadTile (const float* source, int rowStride, Reg (&tile)[width]) noexcept
+    static void loadTile (const float* source, int rowStride, Reg (&tile)[lanes]) noexcept
     {
+        const float* rows[lanes];
         for (int row = 0; row < width; ++row)
-            tile[row] = V::load (source + reverseBits (row, widthBits) * rowStride);
-        V::transpose (tile);
+            rows[row] = source + reversedLane (row) * rowStride;
+        V::loadTransposed (rows, tile);
     }
 
     // Row R of the destination is tile[reverse R].
-    static void storeTile (float* destination, int rowStride, const Reg (&tile)[width]) noexcept
+    static void storeTile (float* destination, int rowStride, const Reg (&tile)[lanes]) noexcept
     {
         for (int row = 0; row < width; ++row)
-            V::store (destination + row * rowStride, tile[reverseBits (row, widthBits)]);
+            V::store (destination + row * rowStride, tile[reversedLane (row)]);
     }
 
     //==============================================================================================
     // Natural order, fewer groups than lanes: lanes hold adjacent j, the mirrored samples L - j are
-    // loaded and stored reversed.
+    // loaded and stored reversed. Blocks of lanes start at j = 1, so the last one ends at j = L/2,
+    // where A and B meet in one sample; that lane takes the k = L/2 butterfly instead.
     static void lateStage (float* x, int n, const Stage& stage, float sqrt2) noexcept
     {
         const int subLength = stage.subLength;
@@ -312,70 +295,84 @@ struct VectorKernel
 
         for (int base = 0; base < n; base += groupSize)
         {
-            float p[4], q[4];
+            float p[4];
             for (int r = 0; r < 4; ++r)
-            {
                 p[r] = x[base + r * subLength];
-                q[r] = x[base + r * subLength + subLength / 2];
-            }
             zeroButterfly<ScalarOps> (p);
-            halfButterfly<ScalarOps> (q, sqrt2);
+            for (int r = 0; r < 4; ++r)
+                x[base + r * subLength] = p[r];
+        }
+
+        const int lastBlock = subLength / 2 / width - 1;
+        for (int block = 0; block < lastBlock; ++block)
+        {
+            const Twiddle<V> w = laneTwiddles (stage, block);
+            for (int base = 0; base < n; base += groupSize)
+            {
+                Mirrored rows (x + base, subLength, 1 + block * width);
+                generalButterfly<V> (rows.a, rows.b, w);
+                rows.store();
+            }
+        }
+
+        const Twiddle<V> w = laneTwiddles (stage, lastBlock);
+        const Reg root2 = V::broadcast (sqrt2);
+        for (int base = 0; base < n; base += groupSize)
+        {
+            Mirrored rows (x + base, subLength, 1 + lastBlock * width);
+            Reg half[4] = {rows.a[0], rows.a[1], rows.a[2], rows.a[3]};
+            halfButterfly<V> (half, root2);
+            generalButterfly<V> (rows.a, rows.b, w);
             for (int r = 0; r < 4; ++r)
             {
-                x[base + r * subLength] = p[r];
-                x[base + r * subLength + subLength / 2] = q[r];
+                rows.a[r] = V::withLastLaneOf (rows.a[r], half[r]);
+                rows.b[r] = V::withLastLaneOf (rows.b[r], half[r]);
             }
-        }
-
-        const int numBlocks = (subLength / 2 - 1) / width;
-        for (int block = 0; block < numBlocks; ++block)
-        {
-            const int j = 1 + block * width;
-            const float* const t = stage.laneTwiddles + block * 6 * width;
-            const Twiddle<Reg> w { V::load (t), V::load (t + width), V::load (t + 2 * width),
-                                      V::load (t + 3 * width), V::load (t + 4 * width), V::load (t + 5 * width) };
-
-            for (int base = 0; base < n; base += groupSize)
-            {
-                float* const rowA = x + base + j;
-                float* const rowB = x + base + subLength - j - (width - 1);
-                Reg a[4], b[4];
-                for (int r = 0; r < 4; ++r)
-                {
-                    a[r] = V::load (rowA + r * subLength);
-                    b[r] = V::reverse (V::load (rowB + r * subLength));
-                }
-                generalButterfly<V> (a, b, w);
-                for (int r = 0; r < 4; ++r)
-                {
-                    V::store (rowA + r * subLength, a[r]);
-                    V::store (rowB + r * subLength, V::reverse (b[r]));
-                }
-            }
-        }
-
-        for (int j = 1 + numBlocks * width; j < subLength / 2; ++j)
-        {
-            const HartleyTransform::TwiddleEntry& e = stage.twiddles[j - 1];
-            const Twiddle<float> w { e.cos1, e.sin1, e.cos2, e.sin2, e.cos3, e.sin3 };
-
-            for (int base = 0; base < n; base += groupSize)
-            {
-                float a[4], b[4];
-                for (int r = 0; r < 4; ++r)
-                {
-                    a[r] = x[base + r * subLength + j];
-                    b[r] = x[base + (r + 1) * subLength - j];
-                }
-                generalButterfly<ScalarOps> (a, b, w);
-                for (int r = 0; r < 4; ++r)
-                {
-                    x[base + r * subLength + j] = a[r];
-                    x[base + (r + 1) * subLength - j] = b[r];
-                }
-            }
+            rows.store();
         }
     }
+
+    static Twiddle<V> laneTwiddles (const Stage& stage, int block) noexcept
+    {
+        const float* const t = stage.laneTwiddles + block * 6 * width;
+        return {V::load (t),
+                V::load (t + width),
+                V::load (t + 2 * width),
+                V::load (t + 3 * width),
+                V::load (t + 4 * width),
+                V::load (t + 5 * width)};
+    }
+
+    // A_r = j .. j + width - 1 of sub-transform r of a group, B_r = the samples L - j .. of the
+    // same lanes, i.e. lane order reversed.
+    struct Mirrored
+    {
+        Mirrored (float* group, int subLengthIn, int j) noexcept
+            : rowA (group + j)
+            , rowB (group + subLengthIn - j - (width - 1))
+            , subLength (subLengthIn)
+        {
+            for (int r = 0; r < 4; ++r)
+            {
+                a[r] = V::load (rowA + r * subLength);
+                b[r] = V::reverse (V::load (rowB + r * subLength));
+            }
+        }
+
+        void store() const noexcept
+        {
+            for (int r = 0; r < 4; ++r)
+            {
+                V::store (rowA + r * subLength, a[r]);
+                V::store (rowB + r * subLength, V::reverse (b[r]));
+            }
+        }
+
+        float* const rowA;
+        float* const rowB;
+        const int subLength;
+        Reg a[4], b[4];
+    };
 };
 } // namespace
 } // namespace HartleyKernels

@@ -1,0 +1,55 @@
+#include "tools/benchmark/Benchmarks.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Defaults unless given on the command line: repetitions interleaved at random, so that changes
+// in machine load hit all contenders alike; the console shows only the aggregates.
+std::vector<std::string> argumentsWithDefaults (int argc, char** argv)
+{
+    std::vector<std::string> arguments (argv, argv + argc);
+    const std::pair<const char*, const char*> defaults[] = {
+        {"--benchmark_repetitions", "=9"},
+        {"--benchmark_enable_random_interleaving", "=true"},
+        {"--benchmark_display_aggregates_only", "=true"},
+        {"--benchmark_min_time", "=0.2"},
+    };
+
+    for (const auto& [flag, value] : defaults)
+    {
+        bool given = false;
+        for (const auto& argument : arguments)
+            given = given || argument.rfind (flag, 0) == 0;
+        if (!given)
+            arguments.push_back (std::string (flag) + value);
+    }
+    return arguments;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    auto arguments = argumentsWithDefaults (argc, argv);
+    std::vector<char*> pointers;
+    for (auto& argument : arguments)
+        pointers.push_back (argument.data());
+    int count = (int) pointers.size();
+
+    benchmark::Initialize (&count, pointers.data());
+    if (benchmark::ReportUnrecognizedArguments (count, pointers.data()))
+        return 1;
+
+    registerTransformBenchmarks();
+    registerEngineBenchmarks();
+
+    TimeTable table;
+    benchmark::RunSpecifiedBenchmarks (&table);
+
+    printTransformFigures (table);
+    printEngineFigures (table);
+
+    benchmark::Shutdown();
+    return 0;
+}

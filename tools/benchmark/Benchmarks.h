@@ -1,0 +1,10 @@
+#pragma once
+
+#include "tools/benchmark/TimeTable.h"
+
+// Each group registers its benchmarks before the run and prints its ratio table after it.
+void registerTransformBenchmarks();
+void printTransformFigures (const TimeTable& table);
+
+void registerEngineBenchmarks();
+void printEngineFigures (const TimeTable& table);
