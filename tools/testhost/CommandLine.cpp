@@ -36,7 +36,7 @@ ParameterSetting parseSetting (const juce::String& text)
 
 std::size_t requiredArguments (const juce::String& command)
 {
-    if (command == "info")
+    if (command == "info" || command == "make-demo")
         return 1;
     if (command == "render")
         return 3;
@@ -105,6 +105,7 @@ const char* usageText()
            "                                      32-bit float WAV\n"
            "  state-get <module> <file>           save the plug-in state (after --set) to a file\n"
            "  state-set <module> <file>           restore a state file and list the parameters\n"
+           "  make-demo <out.wav>                 write a 4-second stereo demo signal (--rate)\n"
            "\n"
            "A module is a VST3 bundle (.vst3) or a VST2 library (.so).\n"
            "\n"

@@ -3,7 +3,9 @@
 #include "AudioFiles.h"
 #include "PluginHost.h"
 
+#include <cmath>
 #include <iomanip>
+#include <iterator>
 
 namespace ampliora::host
 {
@@ -177,6 +179,45 @@ void runStateSet (const CommandLine& commandLine, std::ostream& out)
     out << "Restored " << state.getSize() << " bytes of state from " << file.getFullPathName() << "\n";
     printParameters (*host, commandLine.listAllParameters, out);
 }
+// A few seconds of music-like stereo material: a chord spread across the field, a bass line
+// and a noise hit on every beat, so widening, punch and sizzle all have something to act on.
+void runMakeDemo (const CommandLine& commandLine, std::ostream& out)
+{
+    const double rate = commandLine.sampleRate.value_or (defaultSampleRate);
+    const int length = (int) (rate * 4.0);
+    juce::AudioBuffer<float> demo (2, length);
+    demo.clear();
+
+    constexpr double chord[] = { 220.0, 277.18, 329.63, 440.0 };
+    constexpr float pans[] = { 0.1f, 0.9f, 0.3f, 0.7f };
+    const double beat = rate * 0.5;
+    juce::Random random (20261214);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = (double) i / rate;
+        float left = 0.0f, right = 0.0f;
+
+        for (size_t v = 0; v < std::size (chord); ++v)
+        {
+            const auto tone = (float) (0.08 * std::sin (juce::MathConstants<double>::twoPi * chord[v] * t));
+            left += tone * (1.0f - pans[v]);
+            right += tone * pans[v];
+        }
+
+        const double sinceBeat = std::fmod ((double) i, beat) / rate;
+        const auto envelope = (float) std::exp (-sinceBeat * 18.0);
+        const auto bass = (float) (0.3 * std::sin (juce::MathConstants<double>::twoPi * 55.0 * t)) * envelope;
+        const float hit = 0.15f * envelope * (random.nextFloat() * 2.0f - 1.0f);
+
+        demo.setSample (0, i, left + bass + hit);
+        demo.setSample (1, i, right + bass + hit * 0.8f);
+    }
+
+    const auto file = argumentFile (commandLine, 0);
+    writeWavFile (file, demo, rate);
+    out << "Wrote " << length << " demo samples at " << rate << " Hz to " << file.getFullPathName() << "\n";
+}
 } // namespace
 
 void runCommand (const CommandLine& commandLine, std::ostream& out)
@@ -189,6 +230,8 @@ void runCommand (const CommandLine& commandLine, std::ostream& out)
         runStateGet (commandLine, out);
     else if (commandLine.command == "state-set")
         runStateSet (commandLine, out);
+    else if (commandLine.command == "make-demo")
+        runMakeDemo (commandLine, out);
     else
         throw UsageError ("unknown command: " + commandLine.command.toStdString());
 }
