@@ -45,6 +45,9 @@ HartleyTransform::HartleyTransform (int n)
 
 HartleyTransform::HartleyTransform (int n, Kernel kernel)
 {
+    // Other sizes are not supported; the 16-bit swap indices limit N to 32768.
+    jassert (juce::isPowerOfTwo (n) && n >= 4 && n <= 32768);
+
     size = n;
     halfSize = n >> 1;
     sqrt2 = 1.4142135f;

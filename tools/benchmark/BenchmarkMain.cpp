@@ -1,5 +1,7 @@
 #include "tools/benchmark/Benchmarks.h"
 
+#include <juce_events/juce_events.h>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ int main (int argc, char** argv)
     benchmark::Initialize (&count, pointers.data());
     if (benchmark::ReportUnrecognizedArguments (count, pointers.data()))
         return 1;
+
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser; // the processor's parameter machinery
 
     registerTransformBenchmarks();
     registerEngineBenchmarks();
