@@ -63,7 +63,9 @@ std::unique_ptr<const Plan> makePlan (HartleyTransform::Kernel kernel, int n,
     const int width = plan->width;
     const int widthBits = log2Of (width);
 
-    // Stages, where their twiddles start, and which of them run before the bit reversal.
+    // Stages, where their twiddles start, and which of them run before the bit reversal: those
+    // with many groups. A stage of one or two vectors of groups runs faster late, where it needs
+    // at least one full block of lanes below j = L/2.
     size_t numLaneTwiddles = 0;
     size_t numRowOffsets = 0;
     const HartleyTransform::TwiddleEntry* stageTwiddles = twiddles;
@@ -139,6 +141,7 @@ std::unique_ptr<const Plan> makePlan (HartleyTransform::Kernel kernel, int n,
     {
         auto& stage = plan->stages[s];
         stage.laneTwiddles = laneTwiddles;
+        jassert (stage.subLength / 2 >= width);
 
         // Blocks of lanes for j = 1 .. L/2; j = L/2 has no twiddle (that lane is replaced).
         const int numBlocks = stage.subLength / 2 / width;

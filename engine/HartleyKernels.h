@@ -5,9 +5,9 @@
 // The vector kernels of HartleyTransform. They run the very butterflies of the scalar loops, with
 // the same operations in the same order, so their results match it; only the memory order of the
 // work differs:
-//  - "early" stages, those with at least one vector width of groups, run before the bit reversal.
-//    There a sample's position is the bit reversal of its final index, the groups of a stage lie
-//    side by side, and one vector holds the same butterfly of adjacent groups.
+//  - "early" stages, those with more than two vector widths of groups, run before the bit
+//    reversal. There a sample's position is the bit reversal of its final index, the groups of a
+//    stage lie side by side, and one vector holds the same butterfly of adjacent groups.
 //  - the bit reversal moves whole square tiles (load, transpose, store).
 //  - "late" stages, with fewer groups than lanes, run in natural order and put adjacent twiddle
 //    indices j into the lanes; their twiddles are stored again lane by lane for contiguous loads.
@@ -34,7 +34,7 @@ struct Stage
 {
     int subLength = 0;                                        // L: four sub-transforms of L make one of 4L
     const HartleyTransform::TwiddleEntry* twiddles = nullptr; // the entry of j = 1
-    const int* rowOffsets = nullptr;     // early stages: where j and L - j lie, per j from 1
+    const int* rowOffsets = nullptr;     // early stages: (j - 1, row of j, row of L - j), by row
     const float* laneTwiddles = nullptr; // late stages: per block of lanes c1, s1, c2, s2, c3, s3
 };
 
