@@ -341,8 +341,16 @@ void AmplioraProAudioProcessor::rebuildEqualiserOnce() noexcept
         points[(size_t) i] = { x, 1.0f - y, false };
     }
 
-    if (count >= 2)
-        std::stable_sort (points.begin(), points.begin() + count, pointComparator);
+    // Insertion sort: stable like std::stable_sort, but without its temporary buffer (an
+    // allocation on whichever thread rebuilds).
+    for (int i = 1; i < count; ++i)
+    {
+        const EqualiserPoint point = points[(size_t) i];
+        int j = i;
+        for (; j > 0 && pointComparator (point, points[(size_t) j - 1]); --j)
+            points[(size_t) j] = points[(size_t) j - 1];
+        points[(size_t) j] = point;
+    }
 
     engine->setEqualiserCurve (points.data(), count);
 }

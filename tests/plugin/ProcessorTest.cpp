@@ -1,0 +1,734 @@
+#include "engine/AmplioraProAudioProcessor.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace harness;
+
+// ---------------------------------------------------------------------------------------------
+// Conversions and the parameter set
+
+struct ConversionCase
+{
+    const char* id;
+    float value;
+    float expected;
+};
+
+TEST (ParameterConversion, GivesEngineUnits)
+{
+    const ConversionCase cases[] = {
+        { "parGain", 0.5f, 1.0f },
+        { "parGain", 1.0f, 4.0f },
+        { "parStereoWidth", 0.25f, 0.5f },
+        { "parPunch", 0.0f, -1.0f },
+        { "parPunch", 1.0f, 10.3137083f },
+        { "parPunch", 0.5f, 0.99999988f },
+        { "parSizzle", 0.5f, 13.0f },
+        { "parSizzle", 0.0f, 1.0f },
+        { "parShape", 1.0f, 2.0f },
+        { "parEQGain", 0.0f, 2.0f },
+        { "parEQGain", 1.0f, 24.0f },
+        { "parEQGain", 5.0f / 11.0f, 12.0f },
+        { "numEQ", 7.0f, 7.0f },
+        { "parActive", 0.3f, 0.3f },
+        { "PARGAIN", 0.5f, 0.5f }, // IDs are compared case-sensitively
+        { "noSuchParameter", 0.7f, 0.7f },
+    };
+
+    const Processor processor;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
+        EXPECT_FLOAT_EQ (processor.convertParameterValue (c.id, c.value), c.expected);
+        EXPECT_EQ (convertParameterValue (c.id, c.value), processor.convertParameterValue (c.id, c.value));
+    }
+
+    // The equaliser range's default lands on 12 dB exactly, not merely close to it.
+    EXPECT_EQ (processor.convertParameterValue ("parEQGain", 5.0f / 11.0f), 12.0f);
+}
+
+enum class Kind
+{
+    floatParameter,
+    intParameter
+};
+
+struct ExpectedParameter
+{
+    juce::String id;
+    juce::String name;
+    Kind kind;
+    float start, end;
+    float normalisedDefault;
+};
+
+std::vector<ExpectedParameter> expectedParameterSet()
+{
+    std::vector<ExpectedParameter> set {
+        { "parActive", "Active", Kind::floatParameter, 0, 1, 1.0f },
+        { "parInfo", "Information", Kind::floatParameter, 0, 1, 0.0f },
+        { "parStereoWidth", "StereoWidth", Kind::floatParameter, 0, 1, 0.5f },
+        { "parAlgo", "Algorithm", Kind::intParameter, 0, 3, 0.0f },
+        { "parPunch", "Punch", Kind::floatParameter, 0, 1, 0.5f },
+        { "parSizzle", "Sizzle", Kind::floatParameter, 0, 1, 0.0f },
+        { "parShape", "Shape", Kind::floatParameter, 0, 1, 0.0f },
+        { "parGain", "Gain", Kind::floatParameter, 0, 1, 0.5f },
+        { "parEQGain", "EQualiser Gain", Kind::floatParameter, 0, 1, 0.45454547f },
+        { "parImaging", "Imaging", Kind::floatParameter, 0, 16, 0.0f },
+    };
+    for (int i = 0; i < 16; ++i)
+    {
+        const juce::String x = "eqX" + juce::String (i), y = "eqY" + juce::String (i);
+        set.push_back ({ x, x, Kind::floatParameter, 0, 1, i == 0 ? 0.0f : 1.0f });
+        set.push_back ({ y, y, Kind::floatParameter, 0, 1, i < 2 ? 0.5f : 1.0f });
+    }
+    set.push_back ({ "numEQ", "numEQ", Kind::floatParameter, 0, 16, 0.125f });
+    return set;
+}
+
+TEST (ParameterSet, HasTheFortyThreeParametersInOrder)
+{
+    const Processor processor;
+    const auto& parameters = processor.getParameters();
+    const auto expected = expectedParameterSet();
+    ASSERT_EQ (parameters.size(), 43);
+    ASSERT_EQ (expected.size(), 43u);
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto& want = expected[(size_t) i];
+        SCOPED_TRACE (want.id);
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]);
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (withId, nullptr);
+        ASSERT_NE (ranged, nullptr);
+
+        EXPECT_EQ (withId->paramID, want.id);
+        EXPECT_EQ (withId->getVersionHint(), 1);
+        EXPECT_EQ (withId->getName (100), want.name);
+        EXPECT_EQ (withId->getLabel(), juce::String());
+        EXPECT_TRUE (withId->isAutomatable());
+        EXPECT_FALSE (withId->isMetaParameter());
+        EXPECT_FALSE (withId->isOrientationInverted());
+        EXPECT_EQ (withId->getCategory(), juce::AudioProcessorParameter::genericParameter);
+        EXPECT_EQ (withId->getDefaultValue(), want.normalisedDefault);
+        EXPECT_EQ (withId->getValue(), want.normalisedDefault);
+
+        if (want.kind == Kind::intParameter)
+            EXPECT_NE (dynamic_cast<juce::AudioParameterInt*> (parameters[i]), nullptr);
+        else
+            EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (parameters[i]), nullptr);
+
+        const auto& range = ranged->getNormalisableRange();
+        EXPECT_EQ (range.start, want.start);
+        EXPECT_EQ (range.end, want.end);
+        EXPECT_EQ (range.skew, 1.0f);
+        EXPECT_EQ (range.interval, want.kind == Kind::floatParameter ? 0.0f : 1.0f);
+    }
+}
+
+TEST (ParameterSet, NewInstanceStartsWithTheDefaultsApplied)
+{
+    const Processor processor;
+    EXPECT_EQ (processor.getParameterValue ("numEQ"), 2.0f);
+    EXPECT_EQ (processor.getParameterValue ("parAlgo"), 0.0f);
+    EXPECT_EQ (processor.getParameterValue ("parImaging"), 0.0f);
+    EXPECT_EQ (processor.getParameterValue ("parEQGain"), 0.45454547f);
+    EXPECT_EQ (processor.getParameterValue ("noSuchParameter"), 0.0f);
+    EXPECT_EQ (processor.widthDisplay, 0.5f);
+    EXPECT_EQ (processor.shapeDisplay, 0.0f);
+    EXPECT_EQ (processor.uiHeight, 0);
+    EXPECT_EQ (processor.currentProgram, -1);
+    EXPECT_EQ (processor.currentName, "default");
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+
+    const auto& engine = *processor.engine;
+    EXPECT_EQ (engine.wet, 1.0f);
+    EXPECT_EQ (engine.wetStep, 0.0f);
+    EXPECT_EQ (engine.gain, 1.0f);
+    EXPECT_EQ (engine.width, 1.0f);
+    EXPECT_EQ (engine.algorithm, 0);
+    EXPECT_FLOAT_EQ (engine.punch, 1.0f);
+    EXPECT_EQ (engine.sizzle, 1.0f);
+    EXPECT_EQ (engine.shapeTarget, 0.0f);
+    EXPECT_EQ (engine.eqGain, 12.0f);
+}
+
+TEST (ParameterServices, ParameterChangesReachTheEngine)
+{
+    Processor processor;
+    auto& engine = *processor.engine;
+
+    processor.setParameterValue ("parStereoWidth", 0.75f);
+    EXPECT_EQ (processor.widthDisplay, 0.75f);
+    EXPECT_EQ (engine.width, 1.5f);
+
+    processor.setParameterValue ("parShape", 0.25f);
+    EXPECT_EQ (processor.shapeDisplay, 0.5f);
+    EXPECT_EQ (engine.shapeTarget, 0.5f);
+
+    processor.setParameterValue ("parAlgo", 3.0f);
+    EXPECT_EQ (engine.algorithm, 3);
+
+    processor.setParameterValue ("parGain", 1.0f);
+    EXPECT_EQ (engine.gain, 4.0f);
+    processor.setParameterValue ("parSizzle", 1.0f);
+    EXPECT_EQ (engine.sizzle, 25.0f);
+    processor.setParameterValue ("parPunch", 0.0f);
+    EXPECT_EQ (engine.punch, -1.0f);
+    processor.setParameterValue ("parEQGain", 1.0f);
+    EXPECT_EQ (engine.eqGain, 24.0f);
+}
+
+TEST (ParameterServices, SetParameterValueNormalisesAndClamps)
+{
+    Processor processor;
+    processor.setParameterValue ("numEQ", 3.0f);
+    EXPECT_EQ (parameter (processor, "numEQ").getValue(), 0.1875f);
+    EXPECT_EQ (processor.getParameterValue ("numEQ"), 3.0f);
+
+    processor.setParameterValue ("numEQ", 20.0f);
+    EXPECT_EQ (processor.getParameterValue ("numEQ"), 16.0f);
+
+    processor.setParameterValue ("parAlgo", 2.0f);
+    EXPECT_EQ (processor.getParameterValue ("parAlgo"), 2.0f);
+
+    processor.setParameterValue ("noSuchParameter", 0.5f); // ignored
+    EXPECT_EQ (processor.getParameterValue ("noSuchParameter"), 0.0f);
+}
+
+TEST (ParameterServices, ActiveIsOnForAnyValueAboveZero)
+{
+    Processor processor;
+    auto& engine = *processor.engine;
+
+    processor.setParameterValue ("parActive", 0.0f);
+    EXPECT_LT (engine.wetStep, 0.0f);
+    engine.setActiveImmediately (false);
+
+    processor.setParameterValue ("parActive", 0.01f);
+    EXPECT_GT (engine.wetStep, 0.0f);
+    processBlocks (processor, silence (10), 10);
+    processor.setParameterValue ("parActive", 0.0f);
+    EXPECT_LT (engine.wetStep, 0.0f);
+}
+
+TEST (ParameterServices, SwitchingOffAndOnBeforeAnySampleStaysFullyWet)
+{
+    Processor processor;
+    processor.prepareToPlay (44100.0, 512);
+    processor.setParameterValue ("parActive", 0.0f);
+    processor.setParameterValue ("parActive", 1.0f);
+    EXPECT_EQ (processor.getParameterValue ("parActive"), 1.0f);
+
+    processBlocks (processor, noise (512, 0.1f), 512);
+    EXPECT_EQ (processor.engine->wet, 1.0f);
+    EXPECT_EQ (processor.engine->wetStep, 0.0f);
+}
+
+TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
+{
+    Processor processor;
+    processor.setParameterValue ("parActive", 0.0f); // the fade-out has only begun
+    processor.prepareToPlay (48000.0, 512);
+    const int n = processor.getLatencySamples();
+
+    EXPECT_EQ (processor.engine->wet, 0.0f);
+    EXPECT_EQ (processor.engine->wetStep, 0.0f);
+
+    // Fully dry from the first sample: the input comes back N samples later, untouched by the
+    // spectral path (which would also carry an echo at N + 1).
+    const auto input = noise (3 * n, 0.5f);
+    const auto output = processBlocks (processor, input, 512);
+    EXPECT_LT (maxDelayedError (output.left, input.left, n), 1e-9f);
+    EXPECT_LT (maxDelayedError (output.right, input.right, n), 1e-9f);
+
+    // Switching on afterwards fades in as usual.
+    processor.setParameterValue ("parActive", 1.0f);
+    EXPECT_GT (processor.engine->wetStep, 0.0f);
+}
+
+TEST (ParameterServices, EqPointsOutsideTheSixteenReadAsZeroAndAreIgnored)
+{
+    Processor processor;
+    EXPECT_EQ (processor.getEqPoint (16), juce::Point<float> (0.0f, 0.0f));
+    EXPECT_EQ (processor.getEqPoint (-1), juce::Point<float> (0.0f, 0.0f));
+    EXPECT_EQ (processor.getEqPoint (1), juce::Point<float> (1.0f, 0.5f));
+
+    std::vector<float> before;
+    for (auto* p : processor.getParameters())
+        before.push_back (p->getValue());
+    processor.setEqPoint (16, { 0.3f, 0.3f });
+    processor.setEqPoint (-1, { 0.3f, 0.3f });
+    for (int i = 0; i < processor.getParameters().size(); ++i)
+        EXPECT_EQ (processor.getParameters()[i]->getValue(), before[(size_t) i]);
+
+    processor.setEqPoint (3, { 0.25f, 0.75f });
+    EXPECT_EQ (processor.getEqPoint (3), juce::Point<float> (0.25f, 0.75f));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The equaliser points that reach the engine
+
+// Compares the processor's engine tables with those of a fresh instance whose engine was handed
+// the expected point list directly (engine orientation: y 1 is full boost).
+void expectEngineCurve (Processor& processor, std::vector<EqualiserPoint> expectedPoints)
+{
+    Processor reference;
+    reference.engine->setEqualiserCurve (expectedPoints.data(), (int) expectedPoints.size());
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
+}
+
+TEST (EqualiserRebuild, PointLevelIsFlippedForTheEngine)
+{
+    Processor processor;
+    processor.setParameterValue ("eqY0", 0.25f);
+    expectEngineCurve (processor, { { 0.0f, 0.75f }, { 1.0f, 0.5f } });
+}
+
+TEST (EqualiserRebuild, PointsReachTheEngineSortedByX)
+{
+    Processor processor;
+    processor.setParameterValue ("eqX0", 0.8f);
+    processor.setParameterValue ("eqX1", 0.2f);
+    processor.setParameterValue ("eqY1", 0.25f);
+    expectEngineCurve (processor, { { 0.2f, 0.75f }, { 0.8f, 0.5f } });
+}
+
+TEST (EqualiserRebuild, PointsOfEqualXKeepTheirIndexOrder)
+{
+    const std::vector<EqualiserPoint> inIndexOrder { { 0.0f, 0.5f }, { 0.5f, 0.75f }, { 0.5f, 0.125f },
+                                                     { 1.0f, 0.5f } };
+    const std::vector<EqualiserPoint> swapped { { 0.0f, 0.5f }, { 0.5f, 0.125f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } };
+
+    // The two orders give different tables, so the comparison below can tell them apart.
+    Processor a, b;
+    a.engine->setEqualiserCurve (inIndexOrder.data(), 4);
+    b.engine->setEqualiserCurve (swapped.data(), 4);
+    ASSERT_FALSE (equaliserSnapshot (*a.engine) == equaliserSnapshot (*b.engine));
+
+    Processor processor;
+    processor.setEqPoint (0, { 0.5f, 0.25f });
+    processor.setEqPoint (1, { 0.5f, 0.875f });
+    processor.setEqPoint (2, { 0.0f, 0.5f });
+    processor.setEqPoint (3, { 1.0f, 0.5f });
+    processor.setParameterValue ("numEQ", 4.0f);
+    expectEngineCurve (processor, inIndexOrder);
+}
+
+TEST (EqualiserRebuild, CountOfPointsIsTruncatedAndBelowTwoKeepsTheTable)
+{
+    Processor processor;
+    processor.setEqPoint (2, { 0.5f, 0.0f }); // a third point, not yet in use
+    processor.setParameterValue ("numEQ", 3.0f);
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.5f, 1.0f }, { 1.0f, 0.5f } });
+
+    processor.setParameterValue ("numEQ", 2.9f);
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 1.0f, 0.5f } });
+
+    processor.setParameterValue ("eqY0", 0.0f);
+    const auto withBoost = equaliserSnapshot (*processor.engine);
+    processor.setParameterValue ("numEQ", 1.0f);
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == withBoost);
+    processor.setParameterValue ("numEQ", 0.0f);
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == withBoost);
+}
+
+TEST (EqualiserRebuild, EqualiserGainRebuildsTheTable)
+{
+    Processor processor;
+    processor.setParameterValue ("eqY0", 0.0f);
+    const auto atTwelve = equaliserSnapshot (*processor.engine);
+    processor.setParameterValue ("parEQGain", 1.0f);
+    EXPECT_FALSE (equaliserSnapshot (*processor.engine) == atTwelve);
+
+    Processor reference;
+    reference.setParameterValue ("parEQGain", 1.0f);
+    reference.setParameterValue ("eqY0", 0.0f);
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
+}
+
+TEST (EqualiserRebuild, MovingAnXAloneWaitsForTheNextRebuild)
+{
+    Processor processor;
+    const auto before = equaliserSnapshot (*processor.engine);
+    processor.setParameterValue ("eqX1", 0.6f);
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == before);
+
+    processor.setParameterValue ("eqY1", 0.25f); // carries the moved x along
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.6f, 0.75f } });
+}
+
+TEST (EqualiserRebuild, PrepareRebuildsForTheNewFrameSize)
+{
+    Processor processor;
+    processor.setParameterValue ("eqY0", 0.1f);
+    processor.prepareToPlay (96000.0, 512);
+
+    Processor reference;
+    reference.prepareToPlay (96000.0, 512);
+    reference.setParameterValue ("eqY0", 0.1f);
+    EXPECT_EQ (processor.engine->bins, 4096);
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buses and preparation
+
+TEST (ProcessorLayout, AcceptsStereoOrMonoInWithStereoOut)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case
+    {
+        Set input, output;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { Set::stereo(), Set::stereo(), true },    { Set::mono(), Set::stereo(), true },
+        { Set::stereo(), Set::mono(), false },     { Set::disabled(), Set::stereo(), false },
+        { Set::stereo(), Set::create5point1(), false }, { Set::mono(), Set::mono(), false },
+        { Set::create5point1(), Set::stereo(), false },
+    };
+
+    const Processor processor;
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+        EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.accepted)
+            << c.input.getDescription() << " -> " << c.output.getDescription();
+    }
+}
+
+TEST (ProcessorPrepare, FrameSizeAndLatencyFollowTheRate)
+{
+    const std::pair<double, int> cases[] = {
+        { 22050.0, 2048 }, { 44100.0, 2048 }, { 47999.0, 2048 }, { 48000.0, 4096 },
+        { 88200.0, 4096 }, { 95999.0, 4096 }, { 96000.0, 8192 }, { 192000.0, 8192 },
+    };
+    Processor processor;
+    for (const auto& [rate, n] : cases)
+    {
+        processor.prepareToPlay (rate, 512);
+        EXPECT_EQ (processor.engine->N, n) << rate;
+        EXPECT_EQ (processor.engine->hop, n / 4) << rate;
+        EXPECT_EQ (processor.getLatencySamples(), n) << rate;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Block processing
+
+struct RateAndBlock
+{
+    double rate;
+    int blockSize;
+};
+
+class ProcessorDelays : public testing::TestWithParam<RateAndBlock>
+{
+};
+
+// The processed path is one sample later than the dry and bypass paths and the latency.
+TEST_P (ProcessorDelays, ImpulseArrivesAfterTheLatencyOrOneMore)
+{
+    const auto [rate, blockSize] = GetParam();
+    const auto peakPosition = [] (const std::vector<float>& signal)
+    {
+        const auto louder = [] (float a, float b) { return std::abs (a) < std::abs (b); };
+        return (int) (std::max_element (signal.begin(), signal.end(), louder) - signal.begin());
+    };
+
+    Processor processor;
+    processor.prepareToPlay (rate, blockSize);
+    const int n = processor.getLatencySamples();
+    const auto input = impulse (2 * n, 0, 0.5f);
+
+    const auto processed = processBlocks (processor, input, blockSize);
+    EXPECT_EQ (peakPosition (processed.left), n + 1);
+    EXPECT_EQ (peakPosition (processed.right), n + 1);
+    EXPECT_NEAR (processed.left[(size_t) n + 1], 0.5f, 1e-4f);
+    EXPECT_LT (std::abs (processed.left[(size_t) n]), 1e-4f);
+
+    processor.prepareToPlay (rate, blockSize);
+    const auto bypassed = processBlocks (processor, input, blockSize, Path::bypassed);
+    EXPECT_EQ (maxDelayedError (bypassed.left, input.left, n), 0.0f);
+    EXPECT_EQ (maxDelayedError (bypassed.right, input.right, n), 0.0f);
+
+    processor.setParameterValue ("parActive", 0.0f);
+    processor.prepareToPlay (rate, blockSize);
+    const auto dry = processBlocks (processor, input, blockSize);
+    EXPECT_EQ (peakPosition (dry.left), n);
+    EXPECT_LT (maxDelayedError (dry.left, input.left, n), 1e-9f);
+    EXPECT_LT (maxDelayedError (dry.right, input.right, n), 1e-9f);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, ProcessorDelays,
+                          testing::Values (RateAndBlock { 44100.0, 1 }, RateAndBlock { 44100.0, 512 },
+                                           RateAndBlock { 48000.0, 7 }, RateAndBlock { 48000.0, 8192 },
+                                           RateAndBlock { 96000.0, 512 }, RateAndBlock { 96000.0, 1 }),
+                          [] (const auto& info)
+                          {
+                              return std::to_string ((int) info.param.rate) + "Hz_block"
+                                     + std::to_string (info.param.blockSize);
+                          });
+
+class ProcessorBlockSizes : public testing::TestWithParam<double>
+{
+};
+
+// Block boundaries are invisible: the engine runs sample by sample whatever the host's blocks.
+TEST_P (ProcessorBlockSizes, OutputIsBitIdenticalForAnyBlockSize)
+{
+    const double rate = GetParam();
+    const auto run = [rate] (int blockSize)
+    {
+        Processor processor;
+        processor.setParameterValue ("parStereoWidth", 0.8f);
+        processor.setParameterValue ("parPunch", 0.8f);
+        processor.setParameterValue ("parSizzle", 0.4f);
+        processor.setParameterValue ("parShape", 0.6f);
+        processor.setParameterValue ("eqY0", 0.3f);
+        processor.prepareToPlay (rate, blockSize);
+        processor.setParameterValue ("parActive", 0.0f); // a fade runs through the signal
+        return processBlocks (processor, noise (3 * processor.getLatencySamples() + 123, 0.7f), blockSize);
+    };
+
+    const auto reference = run (512);
+    for (const int blockSize : { 1, 7, 8192 })
+    {
+        const auto output = run (blockSize);
+        EXPECT_TRUE (bitIdentical (output.left, reference.left)) << blockSize;
+        EXPECT_TRUE (bitIdentical (output.right, reference.right)) << blockSize;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, ProcessorBlockSizes, testing::ValuesIn (hostRates));
+
+TEST (ProcessorBlock, MonoInputFeedsBothChannels)
+{
+    Processor processor;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+    ASSERT_EQ (processor.getTotalNumInputChannels(), 1);
+
+    processor.setParameterValue ("parActive", 0.0f);
+    processor.prepareToPlay (44100.0, 512);
+    const int n = processor.getLatencySamples();
+
+    auto input = noise (2 * n, 0.5f);
+    auto garbage = input;
+    std::fill (garbage.right.begin(), garbage.right.end(), 0.9f); // channel 1 is not an input
+    const auto output = processBlocks (processor, garbage, 256);
+    EXPECT_LT (maxDelayedError (output.left, input.left, n), 1e-9f);
+    EXPECT_LT (maxDelayedError (output.right, input.left, n), 1e-9f);
+}
+
+TEST (ProcessorBlock, OutputIsClampedAndFullScaleRaisesTheClipLevel)
+{
+    Processor processor;
+    processor.setParameterValue ("parActive", 0.0f); // dry: the input comes back as it went in
+    processor.prepareToPlay (44100.0, 512);
+    const int n = processor.getLatencySamples();
+
+    auto input = silence (n);
+    input.left[0] = 1.5f;
+    input.right[1] = -2.0f;
+    processBlocks (processor, input, n);
+    EXPECT_EQ (processor.clipLevel, 0.0f); // nothing loud has come out yet
+
+    const auto output = processBlocks (processor, silence (2), 2);
+    EXPECT_EQ (output.left[0], 1.0f);
+    EXPECT_EQ (output.right[1], -1.0f);
+    EXPECT_EQ (processor.peakLeft, 1.0f);
+    EXPECT_EQ (processor.peakRight, 1.0f);
+    EXPECT_EQ (processor.clipLevel, 1.0f);
+}
+
+TEST (ProcessorBlock, ExactlyMinusOneSetsTheClipLevel)
+{
+    Processor processor;
+    processor.setParameterValue ("parActive", 0.0f);
+    processor.prepareToPlay (44100.0, 512);
+    const int n = processor.getLatencySamples();
+
+    auto input = silence (n + 1);
+    input.right[0] = -1.0f;
+    const auto output = processBlocks (processor, input, n + 1);
+    EXPECT_EQ (output.right[(size_t) n], -1.0f);
+    EXPECT_LT (processor.peakLeft, 1e-6f);
+    EXPECT_EQ (processor.peakRight, 1.0f);
+    EXPECT_EQ (processor.clipLevel, 1.0f);
+}
+
+TEST (ProcessorBlock, HeldPeakKeepsRaisingTheClipLevelUntilPrepare)
+{
+    Processor processor;
+    processor.setParameterValue ("parActive", 0.0f);
+    processor.prepareToPlay (44100.0, 512);
+    const int n = processor.getLatencySamples();
+    auto input = silence (n + 1);
+    input.left[0] = 1.0f;
+    processBlocks (processor, input, n + 1);
+    ASSERT_EQ (processor.clipLevel, 1.0f);
+
+    // As the editor's render would, between blocks.
+    processor.clipLevel = 0.0f;
+    processor.engine->punchMeter = 0.25f;
+    processor.engine->sizzleMeter = 0.5f;
+
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    processor.processBlock (empty, midi);
+    EXPECT_EQ (processor.clipLevel, 1.0f);
+    EXPECT_EQ (processor.punchMeter, 0.25f);
+    EXPECT_EQ (processor.sizzleMeter, 0.5f);
+
+    processor.clipLevel = 0.0f;
+    processBlocks (processor, silence (64), 64);
+    EXPECT_EQ (processor.clipLevel, 1.0f);
+
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_EQ (processor.peakLeft, 0.0f);
+    processor.clipLevel = 0.0f;
+    processBlocks (processor, silence (64), 64);
+    EXPECT_EQ (processor.clipLevel, 0.0f);
+}
+
+TEST (ProcessorBlock, MetersKeepTheLargestValues)
+{
+    Processor processor;
+    processor.prepareToPlay (44100.0, 512);
+    processor.engine->punchMeter = 0.5f;
+    processBlocks (processor, silence (1), 1);
+    EXPECT_EQ (processor.punchMeter, 0.5f);
+
+    processor.engine->punchMeter = 0.25f;
+    processBlocks (processor, silence (1), 1);
+    EXPECT_EQ (processor.punchMeter, 0.5f);
+}
+
+TEST (ProcessorBlock, NonFiniteInputCountsAsSilence)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    for (const auto path : { Path::processed, Path::bypassed })
+    {
+        Processor clean, dirty;
+        clean.prepareToPlay (44100.0, 256);
+        dirty.prepareToPlay (44100.0, 256);
+        const int n = clean.getLatencySamples();
+
+        auto input = noise (4 * n, 0.5f);
+        auto poisoned = input;
+        for (const int i : { 100, 700, n + 3 })
+        {
+            input.left[(size_t) i] = input.right[(size_t) i] = 0.0f;
+            poisoned.left[(size_t) i] = nan;
+            poisoned.right[(size_t) i] = i == 700 ? -inf : inf;
+        }
+
+        const auto expected = processBlocks (clean, input, 256, path);
+        const auto output = processBlocks (dirty, poisoned, 256, path);
+        EXPECT_TRUE (bitIdentical (output.left, expected.left));
+        EXPECT_TRUE (bitIdentical (output.right, expected.right));
+        const auto finite = [] (float x) { return std::isfinite (x); };
+        EXPECT_TRUE (std::all_of (output.left.begin(), output.left.end(), finite));
+        EXPECT_TRUE (std::all_of (output.right.begin(), output.right.end(), finite));
+    }
+}
+
+TEST (ProcessorBlock, NotANumberFromTheEngineIsWrittenAsZero)
+{
+    Processor processor;
+    processor.prepareToPlay (44100.0, 512);
+    processor.engine->gain = std::numeric_limits<float>::quiet_NaN();
+    const int n = processor.getLatencySamples();
+
+    const auto output = processBlocks (processor, noise (3 * n, 0.5f), 512);
+    EXPECT_TRUE (std::all_of (output.left.begin(), output.left.end(), [] (float x) { return x == 0.0f; }));
+    EXPECT_TRUE (std::all_of (output.right.begin(), output.right.end(), [] (float x) { return x == 0.0f; }));
+    EXPECT_EQ (processor.peakLeft, 0.0f);
+
+    float left = 0.0f, right = 0.0f; // the engine itself does produce NaN here
+    processor.engine->processSample (0.0f, 0.0f, &left, &right);
+    EXPECT_TRUE (std::isnan (left));
+}
+
+TEST (ProcessorBlock, BypassDelaysByTheLatencyAndLeavesTheDisplayValuesAlone)
+{
+    Processor processor;
+    processor.prepareToPlay (48000.0, 512);
+    const int n = processor.getLatencySamples();
+    processor.clipLevel = 0.5f;
+    processor.punchMeter = 0.25f;
+    processor.sizzleMeter = 0.125f;
+    processor.engine->punchMeter = 1.0f;
+    processor.engine->sizzleMeter = 1.0f;
+
+    auto input = noise (3 * n, 1.5f); // beyond full scale: no clamp on this path
+    const auto output = processBlocks (processor, input, 512, Path::bypassed);
+    EXPECT_EQ (maxDelayedError (output.left, input.left, n), 0.0f);
+    EXPECT_EQ (maxDelayedError (output.right, input.right, n), 0.0f);
+    EXPECT_EQ (processor.peakLeft, 0.0f);
+    EXPECT_EQ (processor.peakRight, 0.0f);
+    EXPECT_EQ (processor.clipLevel, 0.5f);
+    EXPECT_EQ (processor.punchMeter, 0.25f);
+    EXPECT_EQ (processor.sizzleMeter, 0.125f);
+}
+
+TEST (ProcessorBlock, MidiAndChannelsBeyondTheSecondAreUntouched)
+{
+    Processor processor;
+    processor.prepareToPlay (44100.0, 64);
+
+    juce::AudioBuffer<float> buffer (4, 64);
+    for (int ch = 0; ch < 4; ++ch)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample (ch, i, 0.01f * (float) (ch + 1) * (float) (i % 7));
+    const juce::AudioBuffer<float> original (buffer);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 3);
+    midi.addEvent (juce::MidiMessage::controllerEvent (2, 7, 64), 40);
+    const juce::MidiBuffer originalMidi (midi);
+
+    for (const auto path : { Path::processed, Path::bypassed })
+    {
+        if (path == Path::processed)
+            processor.processBlock (buffer, midi);
+        else
+            processor.processBlockBypassed (buffer, midi);
+
+        for (int ch = 2; ch < 4; ++ch)
+            for (int i = 0; i < 64; ++i)
+                EXPECT_EQ (buffer.getSample (ch, i), original.getSample (ch, i));
+        EXPECT_NE (buffer.getSample (0, 10), original.getSample (0, 10)); // the first two did change
+
+        ASSERT_EQ (midi.getNumEvents(), originalMidi.getNumEvents());
+        auto expected = originalMidi.begin();
+        for (const auto event : midi)
+        {
+            const auto want = *expected++;
+            EXPECT_EQ (event.samplePosition, want.samplePosition);
+            ASSERT_EQ (event.numBytes, want.numBytes);
+            EXPECT_EQ (std::memcmp (event.data, want.data, (size_t) event.numBytes), 0);
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,263 @@
+// The audio thread's paths allocate nothing and take no lock, also while parameters and the
+// equaliser change on other threads. The threaded tests form the suite "Concurrency", meant to be
+// run under ThreadSanitizer too.
+
+#include "engine/AmplioraProAudioProcessor.h"
+#include "support/ProcessorHarness.h"
+#include "support/RealtimeProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace harness;
+using realtime_probe::Counts;
+using realtime_probe::ScopedArm;
+
+TEST (RealtimeProbe, CountsOnlyWhatTheArmedThreadDoes)
+{
+    std::mutex mutex;
+    {
+        const ScopedArm arm;
+        int* volatile number = new int (1); // volatile: the pair may not be optimised away
+        delete number;
+        mutex.lock();
+        mutex.unlock();
+        const auto counts = arm.counts();
+        EXPECT_EQ (counts.allocations, 1);
+        EXPECT_EQ (counts.locks, realtime_probe::countsLocks() ? 1 : 0);
+    }
+
+    if (realtime_probe::countsMallocCalls())
+    {
+        const ScopedArm arm;
+        void* volatile block = std::malloc (16);
+        std::free (block);
+        void* aligned = nullptr;
+        EXPECT_EQ (posix_memalign (&aligned, 64, 256), 0);
+        std::free (aligned);
+        EXPECT_EQ (arm.counts().allocations, 2);
+    }
+
+    // Another thread's work while this one is armed is not counted, nor is unarmed work.
+    std::atomic<int> stage { 0 };
+    std::thread other ([&] {
+        while (stage.load() != 1)
+            std::this_thread::yield();
+        int* volatile number = new int (2);
+        delete number;
+        mutex.lock();
+        mutex.unlock();
+        stage = 2;
+    });
+    Counts counts;
+    {
+        const ScopedArm arm;
+        stage = 1;
+        while (stage.load() != 2)
+            std::this_thread::yield();
+        counts = arm.counts();
+    }
+    other.join();
+    int* volatile unarmed = new int (3);
+    delete unarmed;
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.locks, 0);
+}
+
+// Every parameter the audio thread may see changed by host automation, prepared up front.
+struct AutomationTargets
+{
+    explicit AutomationTargets (const Processor& processor)
+    {
+        for (const auto* id : { "parActive", "parStereoWidth", "parAlgo", "parPunch", "parSizzle", "parShape",
+                                "parGain", "parEQGain", "numEQ", "eqX2", "eqY2", "eqY0" })
+            parameters.push_back (&parameter (processor, id));
+    }
+
+    // A different value for each parameter in turn, cycling through all of them.
+    void automateNext (int step)
+    {
+        auto& target = *parameters[(size_t) step % parameters.size()];
+        automate (target, 0.5f + 0.45f * std::sin (0.7f * (float) step));
+    }
+
+    std::vector<juce::RangedAudioParameter*> parameters;
+};
+
+class RealtimeAtRate : public testing::TestWithParam<double>
+{
+};
+
+// Through several frames, with host automation between blocks and a bypassed stretch.
+TEST_P (RealtimeAtRate, AudioThreadPathsAllocateNothingAndTakeNoLock)
+{
+    Processor processor;
+    processor.prepareToPlay (GetParam(), 512);
+    AutomationTargets automation (processor);
+
+    constexpr int blockSize = 512;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto input = noise (blockSize, 0.8f);
+    const int blocks = 3 * processor.getLatencySamples() / blockSize;
+
+    Counts processing, automating;
+    for (int block = 0; block < blocks; ++block)
+    {
+        buffer.copyFrom (0, 0, input.left.data(), blockSize);
+        buffer.copyFrom (1, 0, input.right.data(), blockSize);
+        {
+            const ScopedArm arm;
+            if (block % 8 == 5)
+                processor.processBlockBypassed (buffer, midi);
+            else
+                processor.processBlock (buffer, midi);
+            const auto counts = arm.counts();
+            processing.allocations += counts.allocations;
+            processing.locks += counts.locks;
+        }
+        {
+            const ScopedArm arm;
+            automation.automateNext (block);
+            automating.allocations += arm.counts().allocations;
+        }
+    }
+
+    EXPECT_EQ (processing.allocations, 0);
+    EXPECT_EQ (processing.locks, 0);
+    EXPECT_EQ (automating.allocations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, RealtimeAtRate, testing::ValuesIn (hostRates));
+
+// ---------------------------------------------------------------------------------------------
+// Concurrency
+
+// Changes parameters as the editor and a host's other threads would. The number of changes is
+// bounded: a rebuild that keeps receiving requests repeats, and the thread running it may be the
+// audio thread.
+void changeParameters (Processor& processor, const std::atomic<bool>& stop, int seed)
+{
+    const char* ids[] = { "parStereoWidth", "parAlgo", "parPunch", "parSizzle", "parShape",
+                          "parGain",        "parEQGain", "parActive", "numEQ" };
+    juce::Random random (seed);
+    for (int step = 0; step < 2000 && ! stop.load(); ++step)
+    {
+        if (step % 3 == 0)
+        {
+            const juce::String id = ids[random.nextInt ((int) std::size (ids))];
+            const float value = id == "parActive" ? (float) random.nextBool() : random.nextFloat() * 16.0f;
+            processor.setParameterValue (id, value);
+        }
+        else
+        {
+            processor.setEqPoint (random.nextInt (16), { random.nextFloat(), random.nextFloat() });
+        }
+        std::this_thread::sleep_for (std::chrono::microseconds (100));
+    }
+}
+
+TEST (Concurrency, ParametersAndEqualiserChangeWhileAudioRuns)
+{
+    for (const double rate : hostRates)
+    {
+        SCOPED_TRACE (rate);
+        Processor processor;
+        processor.prepareToPlay (rate, 256);
+        AutomationTargets automation (processor);
+
+        constexpr int blockSize = 256;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const auto input = noise (blockSize, 0.9f);
+        const int blocks = 8 * processor.getLatencySamples() / blockSize;
+
+        std::atomic<bool> stop { false };
+        std::thread editor ([&] { changeParameters (processor, stop, 1); });
+        std::thread host ([&] { changeParameters (processor, stop, 2); });
+
+        Counts processing, automating;
+        bool outputInRange = true;
+        for (int block = 0; block < blocks; ++block)
+        {
+            buffer.copyFrom (0, 0, input.left.data(), blockSize);
+            buffer.copyFrom (1, 0, input.right.data(), blockSize);
+            {
+                const ScopedArm arm;
+                processor.processBlock (buffer, midi);
+                const auto counts = arm.counts();
+                processing.allocations += counts.allocations;
+                processing.locks += counts.locks;
+            }
+            if (block % 4 == 0)
+            {
+                const ScopedArm arm;
+                automation.automateNext (block / 4);
+                automating.allocations += arm.counts().allocations;
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    outputInRange = outputInRange && std::abs (buffer.getSample (ch, i)) <= 1.0f;
+        }
+
+        stop = true;
+        editor.join();
+        host.join();
+
+        EXPECT_EQ (processing.allocations, 0);
+        EXPECT_EQ (processing.locks, 0);
+        EXPECT_EQ (automating.allocations, 0);
+        EXPECT_TRUE (outputInRange);
+    }
+}
+
+// Two threads ask for a rebuild at the same moment, round after round: whichever rebuild runs,
+// the table afterwards must hold both new levels (a request arriving during a rebuild is folded
+// into it, never dropped).
+TEST (Concurrency, SimultaneousEqualiserRequestsAreNeverLost)
+{
+    Processor processor, reference;
+    constexpr int rounds = 300;
+    std::atomic<int> go { -1 };
+    std::atomic<int> done { 0 };
+
+    const auto levelFor = [] (int round, int point)
+    { return 0.1f + 0.08f * (float) ((round * 7 + point * 3) % 11); };
+    const auto worker = [&] (int point)
+    {
+        auto& level = parameter (processor, "eqY" + juce::String (point));
+        for (int round = 0; round < rounds; ++round)
+        {
+            while (go.load() != round)
+                std::this_thread::yield();
+            level.setValueNotifyingHost (levelFor (round, point));
+            done.fetch_add (1);
+        }
+    };
+
+    std::thread first (worker, 0), second (worker, 1);
+    int mismatches = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        go = round;
+        while (done.load() != 2 * (round + 1))
+            std::this_thread::yield();
+
+        parameter (reference, "eqY0").setValueNotifyingHost (levelFor (round, 0));
+        parameter (reference, "eqY1").setValueNotifyingHost (levelFor (round, 1));
+        if (! (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine)))
+            ++mismatches;
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ (mismatches, 0);
+}
+} // namespace
