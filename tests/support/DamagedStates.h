@@ -23,14 +23,19 @@ public:
 
     juce::MemoryBlock next()
     {
-        switch (counter++ % 5)
+        auto chunk = [this]
         {
-            case 0: return wrapText (editedText());
-            case 1: return damagedBytes();
-            case 2: return randomBytes (random.nextInt (4000));
-            case 3: return legacySizedBytes();
-            default: return extremeLegacyRecord();
-        }
+            switch (counter++ % 5)
+            {
+                case 0: return wrapText (editedText());
+                case 1: return damagedBytes();
+                case 2: return randomBytes (random.nextInt (4000));
+                case 3: return legacySizedBytes();
+                default: return extremeLegacyRecord();
+            }
+        }();
+        shortenExponents (chunk);
+        return chunk;
     }
 
     // The header and terminator that copyXmlToBinary puts around a text, for any text.
@@ -45,6 +50,29 @@ public:
     }
 
 private:
+    // JUCE's number parser accumulates an exponent in an int without a limit: ten or more
+    // exponent digits overflow it, which is undefined behaviour (harmless in practice, but fatal
+    // under the sanitizers). Such exponents are cut after nine digits.
+    static void shortenExponents (juce::MemoryBlock& chunk)
+    {
+        auto* bytes = static_cast<char*> (chunk.getData());
+        const auto size = chunk.getSize();
+
+        for (size_t i = 0; i < size; ++i)
+        {
+            if (bytes[i] != 'e' && bytes[i] != 'E')
+                continue;
+
+            auto digit = i + 1;
+            if (digit < size && (bytes[digit] == '+' || bytes[digit] == '-'))
+                ++digit;
+
+            for (int count = 0; digit < size && juce::CharacterFunctions::isDigit (bytes[digit]); ++digit)
+                if (++count > 9)
+                    bytes[digit] = ' ';
+        }
+    }
+
     juce::String editedText()
     {
         static const juce::String alphabet ("0123456789.-+eEnaNifINF<>=\" /x");
