@@ -1,5 +1,7 @@
 #include "engine/AmplioraProAudioProcessor.h"
 
+#include "editor/AmplioraProAudioProcessorEditor.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -204,7 +206,7 @@ bool AmplioraProAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* AmplioraProAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new AmplioraProAudioProcessorEditor (*this);
 }
 
 bool AmplioraProAudioProcessor::hasEditor() const { return true; }

@@ -1,0 +1,331 @@
+// The nine controls: settings and bindings, value texts, the value pop-up, snapping, the return
+// to the default value, the hover handlers, and changes arriving from another thread.
+
+#include "EditorTestSupport.h"
+
+#include "engine/ParameterTable.h"
+
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr float eqGainDefault = 5.0f / 11.0f;
+
+void setParameterFromAnotherThread (AmplioraProAudioProcessor& processor, const juce::String& id, float normalised)
+{
+    std::thread automation ([&] { processor.apvts.getParameter (id)->setValueNotifyingHost (normalised); });
+    automation.join();
+}
+} // namespace
+
+TEST_F (EditorFixture, ControlsCarryTheirSettingsAndBindings)
+{
+    const auto editor = openEditor();
+    auto& e = *editor;
+
+    struct KnobCase
+    {
+        SnapSlider* knob;
+        juce::LookAndFeel* lookAndFeel;
+        double maximum, interval, value;
+    };
+    const KnobCase knobs[] { { &e.algoKnob, e.rotSelectorTick.get(), 3.0, 1.0, 0.0 },
+                             { &e.punchKnob, e.rotaryTick.get(), 1.0, 0.0, 0.5 },
+                             { &e.sizzleKnob, e.rotaryTick.get(), 1.0, 0.0, 0.0 },
+                             { &e.shapeKnob, e.rotaryTick.get(), 1.0, 0.0, 0.0 } };
+    for (const auto& k : knobs)
+    {
+        SCOPED_TRACE (k.knob->getName());
+        EXPECT_EQ (k.knob->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+        EXPECT_EQ (k.knob->getTextBoxPosition(), juce::Slider::NoTextBox);
+        EXPECT_EQ (&k.knob->getLookAndFeel(), k.lookAndFeel);
+        EXPECT_EQ (k.knob->thumbImage, nullptr);
+        const auto rotary = k.knob->getRotaryParameters();
+        EXPECT_FLOAT_EQ (rotary.startAngleRadians, juce::degreesToRadians (215.0f));
+        EXPECT_FLOAT_EQ (rotary.endAngleRadians, juce::degreesToRadians (505.0f));
+        EXPECT_TRUE (rotary.stopAtEnd);
+        EXPECT_EQ (k.knob->getMinimum(), 0.0);
+        EXPECT_EQ (k.knob->getMaximum(), k.maximum);
+        EXPECT_EQ (k.knob->getInterval(), k.interval);
+        EXPECT_DOUBLE_EQ (k.knob->getValue(), k.value);
+    }
+
+    struct LinearCase
+    {
+        SnapSlider* slider;
+        const juce::Image* thumb;
+        juce::Slider::SliderStyle style;
+        int thumbWidth, thumbHeight;
+        double value;
+    };
+    const LinearCase linears[] { { &e.widthSlider, &e.puckHoriImage, juce::Slider::LinearHorizontal, 86, 64, 0.5 },
+                                 { &e.eqGainSlider, &e.puckEQImage, juce::Slider::LinearVertical, 28, 37, eqGainDefault },
+                                 { &e.gainSlider, &e.puckVertImage, juce::Slider::LinearVertical, 64, 86, 0.5 } };
+    for (const auto& l : linears)
+    {
+        SCOPED_TRACE (l.slider->getName());
+        EXPECT_EQ (l.slider->getSliderStyle(), l.style);
+        EXPECT_EQ (l.slider->getTextBoxPosition(), juce::Slider::NoTextBox);
+        EXPECT_EQ (&l.slider->getLookAndFeel(), e.sliderLookAndFeel.get());
+        ASSERT_EQ (l.slider->thumbImage, l.thumb);
+        EXPECT_EQ (l.thumb->getWidth(), l.thumbWidth);
+        EXPECT_EQ (l.thumb->getHeight(), l.thumbHeight);
+        EXPECT_FALSE (l.slider->getSliderSnapsToMousePosition());
+        EXPECT_EQ (l.slider->getMaximum(), 1.0);
+        EXPECT_EQ (l.slider->getInterval(), 0.0);
+        EXPECT_NEAR (l.slider->getValue(), l.value, 1e-7);
+    }
+
+    // Every slider returns to its parameter's default on double-click or Alt-click.
+    const std::pair<SnapSlider*, double> defaults[] { { &e.algoKnob, 0.0 },    { &e.punchKnob, 0.5 },
+                                                      { &e.sizzleKnob, 0.0 },  { &e.shapeKnob, 0.0 },
+                                                      { &e.widthSlider, 0.5 }, { &e.gainSlider, 0.5 },
+                                                      { &e.eqGainSlider, eqGainDefault } };
+    for (const auto& [slider, value] : defaults)
+    {
+        EXPECT_TRUE (slider->isDoubleClickReturnEnabled()) << slider->getName();
+        EXPECT_NEAR (slider->getDoubleClickReturnValue(), value, 1e-7) << slider->getName();
+    }
+
+    for (auto* toggle : { &e.activeButton, &e.infoButton })
+        EXPECT_TRUE (toggle->getClickingTogglesState()) << toggle->getName();
+    EXPECT_TRUE (e.activeButton.getToggleState());  // "parActive" 1
+    EXPECT_FALSE (e.infoButton.getToggleState());   // "parInfo" 0
+    EXPECT_FALSE (e.menuButton.getClickingTogglesState());
+    EXPECT_TRUE (e.activeButton.getDownImage().isValid());
+    EXPECT_EQ (e.menuButton.getNormalImage().getBounds(), e.menuOffImage.getBounds());
+    EXPECT_EQ (e.menuButton.getDownImage().getBounds(), e.menuOnImage.getBounds());
+}
+
+TEST_F (EditorFixture, ValueTextsInUserUnits)
+{
+    const auto editor = openEditor();
+
+    struct TextCase
+    {
+        juce::String id;
+        float value;
+        const char* text;
+    };
+    const TextCase cases[] {
+        { ParameterIds::active, 1.0f, "on" },
+        { ParameterIds::active, 0.5f, "on" },
+        { ParameterIds::active, 0.49f, "off" },
+        { ParameterIds::info, 0.0f, "off" },
+        { ParameterIds::gain, 0.0f, "-inf." },
+        { ParameterIds::gain, 0.25f, "-12.04dB" },
+        { ParameterIds::gain, 0.5f, "0 dB" },
+        { ParameterIds::gain, 1.0f, "12.04dB" },
+        { ParameterIds::gain, 0.50000006f, "0.00dB" },  // a gain just above 1
+        { ParameterIds::gain, 0.49999997f, "-0.00dB" }, // and just below
+        { ParameterIds::stereoWidth, 0.5f, "50.00%" },
+        { ParameterIds::stereoWidth, 1.0f, "100.00%" },
+        { ParameterIds::stereoWidth, 0.0f, "0.00%" },
+        { ParameterIds::punch, 0.5f, "0.00" },
+        { ParameterIds::punch, 0.0f, "-1.00" },
+        { ParameterIds::punch, 1.0f, "1.00" },
+        { ParameterIds::sizzle, 0.0f, "0.00" },
+        { ParameterIds::sizzle, 0.25f, "0.25" },
+        { ParameterIds::shape, 1.0f, "2.00" },
+        { ParameterIds::shape, 0.125f, "0.25" },
+        { ParameterIds::eqGain, eqGainDefault, "12.00dB" },
+        { ParameterIds::eqGain, 1.0f, "24.00dB" },
+        { ParameterIds::eqGain, 0.0f, "2.00dB" },
+        { ParameterIds::algorithm, 0.0f, "Ampliora Pro" },
+        { ParameterIds::algorithm, 1.0f, "Panning" },
+        { ParameterIds::algorithm, 2.0f, "Ampliora 1" },
+        { ParameterIds::algorithm, 3.0f, "Mono Split" },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setParameterValue (c.id, c.value);
+        EXPECT_EQ (editor->getValueText (c.id), juce::String (c.text)) << c.id << " at " << c.value;
+    }
+
+    for (const auto* name : { "parMenuBox", "mainPanel", "equaliserPanel", "parImaging", "PARGAIN", "" })
+        EXPECT_TRUE (editor->getValueText (name).isEmpty()) << name;
+}
+
+TEST_F (EditorFixture, ValuePopUpSitsAboveTheControl)
+{
+    const auto editor = openEditor(); // 512 x 624, s = 0.5
+
+    struct PopUpCase
+    {
+        juce::Component* control;
+        juce::String id;
+        float value;
+        const char* text;
+        juce::Rectangle<int> bounds;
+    };
+    const PopUpCase cases[] {
+        // Linear sliders: centre 13 design pixels above the top edge, 80 wide below 8 characters.
+        { &editor->widthSlider, ParameterIds::stereoWidth, 0.5f, "50.00%", { 236, 416, 40, 14 } },
+        { &editor->gainSlider, ParameterIds::gain, 1.0f, "12.04dB", { 32, 91, 40, 14 } },
+        { &editor->gainSlider, ParameterIds::gain, 0.25f, "-12.04dB", { 12, 91, 80, 14 } },
+        // Knobs and toggles: 24 design pixels above.
+        { &editor->punchKnob, ParameterIds::punch, 0.5f, "0.00", { 444, 183, 40, 14 } },
+        { &editor->activeButton, ParameterIds::active, 1.0f, "on", { 446, 4, 40, 14 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->setParameterValue (c.id, c.value);
+        editor->valueLabel.setVisible (false);
+        editor->valueLabelCountdown = 0;
+
+        editor->showValueLabel (*c.control);
+
+        SCOPED_TRACE (c.text);
+        EXPECT_TRUE (editor->valueLabel.isVisible());
+        EXPECT_EQ (editor->valueLabel.getText(), juce::String (c.text));
+        EXPECT_EQ (editor->valueLabel.getBounds(), c.bounds);
+        EXPECT_FLOAT_EQ (editor->valueLabel.getFont().getHeight(), 10.0f);
+        EXPECT_EQ (editor->valueLabelCountdown, 100);
+    }
+
+    // A component without a value text shows nothing.
+    editor->valueLabel.setVisible (false);
+    editor->showValueLabel (editor->menuButton);
+    editor->showValueLabel (*editor->mainPanel);
+    EXPECT_FALSE (editor->valueLabel.isVisible());
+}
+
+TEST (SnapSliderTest, SnapsToHundredthsUnlessShiftIsHeld)
+{
+    SnapSlider slider;
+    const std::pair<double, double> grid[] { { 0.123, 0.12 }, { 0.126, 0.13 }, { 0.125, 0.12 }, // tie to even
+                                             { 0.375, 0.38 }, { 1.0, 1.0 },   { 2.496, 2.5 } };
+
+    {
+        const editortest::ScopedModifiers none ({});
+        for (const auto& [attempted, snapped] : grid)
+            EXPECT_DOUBLE_EQ (slider.snapValue (attempted, juce::Slider::absoluteDrag), snapped) << attempted;
+    }
+    {
+        const editortest::ScopedModifiers shift (juce::ModifierKeys::shiftModifier);
+        for (const auto& [attempted, snapped] : grid)
+            EXPECT_EQ (slider.snapValue (attempted, juce::Slider::velocityDrag), attempted) << attempted;
+    }
+}
+
+TEST_F (EditorFixture, DraggingTheWidthSliderSnapsUnlessShiftIsHeld)
+{
+    processor->uiHeight = 1248;
+    const auto editor = openEditor();
+    auto& slider = editor->widthSlider;
+
+    const auto drag = [&] (juce::ModifierKeys modifiers)
+    {
+        processor->setParameterValue (ParameterIds::stereoWidth, 0.5f);
+        const editortest::ScopedModifiers held (modifiers);
+        const auto start = juce::Point<float> ((float) slider.getPositionOfValue (0.5), 42.0f);
+        slider.mouseDown (editortest::mouseEventOn (slider, start, modifiers));
+        slider.mouseDrag (editortest::mouseEventOn (slider, start + juce::Point<float> (7.3f, 0.0f), modifiers));
+        slider.mouseUp (editortest::mouseEventOn (slider, start + juce::Point<float> (7.3f, 0.0f), modifiers));
+        return processor->getParameterValue (ParameterIds::stereoWidth);
+    };
+
+    const auto snapped = drag ({});
+    EXPECT_GT (snapped, 0.5f);
+    EXPECT_NEAR (snapped * 100.0f, std::round (snapped * 100.0f), 1e-4f) << snapped;
+
+    const auto fine = drag (juce::ModifierKeys::shiftModifier);
+    EXPECT_GT (fine, 0.5f);
+    EXPECT_GT (std::abs (fine * 100.0f - std::round (fine * 100.0f)), 1e-3f) << fine;
+}
+
+TEST_F (EditorFixture, DoubleClickAndAltClickReturnToTheDefault)
+{
+    const auto editor = openEditor();
+
+    processor->setParameterValue (ParameterIds::gain, 0.9f);
+    editor->gainSlider.mouseDoubleClick (editortest::mouseEventOn (editor->gainSlider, { 20.0f, 100.0f }, {}, 2));
+    EXPECT_FLOAT_EQ (processor->getParameterValue (ParameterIds::gain), 0.5f);
+    EXPECT_EQ (editor->valueLabel.getText(), "0 dB");
+
+    processor->setParameterValue (ParameterIds::algorithm, 2.0f);
+    const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+    editor->algoKnob.mouseDown (editortest::mouseEventOn (editor->algoKnob, { 26.0f, 26.0f }, alt));
+    editor->algoKnob.mouseUp (editortest::mouseEventOn (editor->algoKnob, { 26.0f, 26.0f }, alt));
+    EXPECT_EQ (processor->getParameterValue (ParameterIds::algorithm), 0.0f);
+    EXPECT_EQ (editor->valueLabel.getText(), "Ampliora Pro");
+}
+
+TEST_F (EditorFixture, HoverShowsAndHidesTheValuePopUp)
+{
+    const auto editor = openEditor();
+
+    editor->mouseEnter (editortest::mouseEventOn (editor->gainSlider, { 5.0f, 5.0f }));
+    EXPECT_TRUE (editor->valueLabel.isVisible());
+    EXPECT_EQ (editor->valueLabel.getText(), "0 dB");
+
+    editor->mouseExit (editortest::mouseEventOn (editor->gainSlider, { 5.0f, 5.0f }));
+    EXPECT_FALSE (editor->valueLabel.isVisible());
+
+    // Panels, the menu button and unnamed components have no value to show.
+    for (auto* component : { static_cast<juce::Component*> (editor->mainPanel.get()),
+                             static_cast<juce::Component*> (&editor->menuButton),
+                             static_cast<juce::Component*> (&editor->eqLabel) })
+    {
+        editor->mouseEnter (editortest::mouseEventOn (*component, { 1.0f, 1.0f }));
+        EXPECT_FALSE (editor->valueLabel.isVisible()) << component->getName();
+    }
+
+    // With the information switch off the information panel stays hidden.
+    editor->mouseEnter (editortest::mouseEventOn (editor->punchKnob, { 1.0f, 1.0f }));
+    EXPECT_FALSE (editor->mainPanel->infoPanel.isVisible());
+}
+
+TEST_F (EditorFixture, ToggleHandlerSeesTheParameterAlreadyChanged)
+{
+    const auto editor = openEditor();
+
+    editor->infoButton.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (processor->getParameterValue (ParameterIds::info), 1.0f);
+    EXPECT_EQ (editor->valueLabel.getText(), "on");
+
+    editor->activeButton.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (processor->getParameterValue (ParameterIds::active), 0.0f);
+    EXPECT_EQ (editor->valueLabel.getText(), "off");
+
+    editor->punchKnob.setValue (0.75, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (processor->getParameterValue (ParameterIds::punch), 0.75f);
+    EXPECT_EQ (editor->valueLabel.getText(), "0.50");
+}
+
+TEST_F (EditorFixture, ChangesFromAnotherThreadMoveTheControls)
+{
+    const auto editor = openEditor();
+    editortest::pumpMessages (100); // deliver what construction queued
+    editor->shapePanel->setVisible (false);
+    editor->valueLabel.setVisible (false);
+
+    setParameterFromAnotherThread (*processor, ParameterIds::shape, 0.75f);
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->shapeKnob.getValue() == 0.75; }, 2000));
+    EXPECT_TRUE (editor->shapePanel->isVisible());
+    EXPECT_TRUE (editor->valueLabel.isVisible());
+    EXPECT_EQ (editor->valueLabel.getText(), "1.50");
+    EXPECT_EQ (editor->valueLabel.getBounds().getCentreX(),
+               editor->shapeKnob.getX() + editor->shapeKnob.getWidth() / 2);
+
+    struct RemoteCase
+    {
+        juce::String id;
+        float normalised;
+        std::function<bool()> controlFollowed;
+    };
+    const RemoteCase cases[] {
+        { ParameterIds::gain, 0.25f, [&] { return editor->gainSlider.getValue() == 0.25; } },
+        { ParameterIds::algorithm, 1.0f, [&] { return editor->algoKnob.getValue() == 3.0; } },
+        { ParameterIds::active, 0.0f, [&] { return ! editor->activeButton.getToggleState(); } },
+        { ParameterIds::info, 1.0f, [&] { return editor->infoButton.getToggleState(); } },
+    };
+    for (const auto& c : cases)
+    {
+        setParameterFromAnotherThread (*processor, c.id, c.normalised);
+        EXPECT_TRUE (editortest::pumpUntil (c.controlFollowed, 2000)) << c.id;
+    }
+}

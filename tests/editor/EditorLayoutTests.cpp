@@ -1,0 +1,308 @@
+// The editor window: size from the stored height, the layout table at several scales, resize
+// limits and aspect ratio, the stored height across editors, child order and the 60 ms timer.
+
+#include "EditorTestSupport.h"
+
+#include "engine/ParameterTable.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+namespace
+{
+struct PlacedChild
+{
+    const char* name;
+    juce::Component* component;
+};
+
+// The children of the layout table, in table order.
+std::vector<PlacedChild> placedChildren (AmplioraProAudioProcessorEditor& editor)
+{
+    return { { "activeButton", &editor.activeButton },
+             { "infoButton", &editor.infoButton },
+             { "algoKnob", &editor.algoKnob },
+             { "punchKnob", &editor.punchKnob },
+             { "sizzleKnob", &editor.sizzleKnob },
+             { "shapeKnob", &editor.shapeKnob },
+             { "widthSlider", &editor.widthSlider },
+             { "gainSlider", &editor.gainSlider },
+             { "eqGainSlider", &editor.eqGainSlider },
+             { "menuButton", &editor.menuButton },
+             { "mainPanel", editor.mainPanel.get() },
+             { "widthPanel", editor.widthPanel.get() },
+             { "shapePanel", editor.shapePanel.get() },
+             { "equaliserPanel", editor.equaliserPanel.get() },
+             { "eqLabel", &editor.eqLabel } };
+}
+
+struct LayoutCase
+{
+    int storedHeight;
+    int width;
+    int height;
+    float scale;
+    std::vector<juce::Rectangle<int>> bounds; // in the order of placedChildren
+};
+
+const std::vector<LayoutCase> layoutCases {
+    // First opening: half the design size; ties round to the even integer.
+    { 0, 512, 624, 0.5f, { { 446, 23, 41, 41 }, { 34, 23, 41, 41 }, { 438, 102, 53, 53 }, { 438, 202, 53, 53 },
+                           { 438, 302, 53, 53 }, { 438, 402, 53, 53 }, { 96, 429, 320, 42 }, { 32, 104, 40, 312 },
+                           { 488, 488, 16, 112 }, { 34, 448, 42, 20 }, { 96, 64, 320, 320 }, { 96, 400, 320, 16 },
+                           { 440, 438, 48, 48 }, { 32, 492, 448, 108 }, { 28, 604, 456, 12 } } },
+    // 600 x 0.8205128 = 492.3 is truncated; s = 492 / 1024.
+    { 600, 492, 600, 0.48046875f, { { 429, 22, 39, 39 }, { 33, 22, 39, 39 }, { 420, 98, 51, 51 }, { 420, 194, 51, 51 },
+                                    { 420, 290, 51, 51 }, { 420, 386, 51, 51 }, { 92, 412, 307, 40 },
+                                    { 31, 100, 38, 300 }, { 468, 469, 16, 108 }, { 33, 431, 40, 19 },
+                                    { 92, 62, 308, 308 }, { 92, 384, 308, 15 }, { 423, 421, 46, 46 },
+                                    { 31, 473, 430, 104 }, { 27, 580, 438, 12 } } },
+    // Full size: every child at its design rectangle.
+    { 1248, 1024, 1248, 1.0f, { { 893, 46, 82, 82 }, { 69, 46, 82, 82 }, { 875, 204, 106, 106 }, { 875, 404, 106, 106 },
+                                { 875, 604, 106, 106 }, { 875, 804, 106, 106 }, { 192, 858, 639, 84 },
+                                { 64, 208, 80, 624 }, { 975, 976, 33, 224 }, { 68, 897, 84, 40 },
+                                { 192, 128, 640, 640 }, { 192, 800, 640, 32 }, { 880, 877, 96, 96 },
+                                { 64, 984, 896, 216 }, { 56, 1208, 912, 24 } } },
+};
+
+void PrintTo (const LayoutCase& layout, std::ostream* stream)
+{
+    *stream << "stored height " << layout.storedHeight;
+}
+
+class EditorLayoutTest : public EditorFixture, public testing::WithParamInterface<LayoutCase>
+{
+};
+} // namespace
+
+TEST_P (EditorLayoutTest, OpensAtStoredHeightWithLayoutTable)
+{
+    const auto& expected = GetParam();
+    processor->uiHeight = expected.storedHeight;
+
+    const auto editor = openEditor();
+
+    EXPECT_EQ (editor->getWidth(), expected.width);
+    EXPECT_EQ (editor->getHeight(), expected.height);
+    EXPECT_FLOAT_EQ (editor->scale, expected.scale);
+    EXPECT_FLOAT_EQ (editor->sliderLookAndFeel->scale, expected.scale);
+    EXPECT_FLOAT_EQ (editor->eqLabel.scale, expected.scale);
+
+    const auto children = placedChildren (*editor);
+    ASSERT_EQ (children.size(), expected.bounds.size());
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ (children[i].component->getBounds(), expected.bounds[i]) << children[i].name;
+
+    // The equaliser curve always fills its panel.
+    EXPECT_EQ (editor->equaliserPanel->curveEditor->getBounds(), editor->equaliserPanel->getLocalBounds());
+
+    // Layouts of an editor that is not shown yet leave the stored height alone.
+    EXPECT_EQ (processor->uiHeight.load(), expected.storedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P (StoredHeights, EditorLayoutTest, testing::ValuesIn (layoutCases),
+                          [] (const auto& testInfo) { return "Height" + std::to_string (testInfo.param.storedHeight); });
+
+TEST_F (EditorFixture, BackgroundFixesAspectRatioAndResizeLimits)
+{
+    const auto editor = openEditor();
+
+    EXPECT_EQ (editor->backgroundWidth, 1024);
+    EXPECT_EQ (editor->backgroundHeight, 1248);
+    EXPECT_FLOAT_EQ (editor->aspectRatio, 0.8205128f);
+    EXPECT_TRUE (editor->isResizable());
+
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), (double) editor->aspectRatio);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 256);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 256);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1024);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 1248);
+
+    struct ResizeCase
+    {
+        juce::Rectangle<int> request;
+        bool stretchingBottom, stretchingRight;
+        juce::Rectangle<int> result;
+    };
+    const ResizeCase cases[] {
+        { { 0, 0, 2000, 2000 }, true, true, { 0, 0, 1024, 1248 } }, // capped at the design size
+        { { 0, 0, 100, 100 }, true, true, { 0, 0, 256, 312 } },     // minimum width, ratio kept
+        { { 0, 0, 800, 624 }, false, true, { 0, 0, 800, 975 } },    // dragging the right edge
+        { { 0, 0, 512, 700 }, true, false, { 0, 0, 574, 700 } },    // dragging the bottom edge
+    };
+
+    for (const auto& resize : cases)
+    {
+        editor->setSize (512, 624);
+        constrainer->setBoundsForComponent (editor.get(), resize.request, false, false, resize.stretchingBottom,
+                                            resize.stretchingRight);
+        EXPECT_EQ (editor->getBounds().withZeroOrigin(), resize.result) << resize.request.toString();
+    }
+}
+
+TEST_F (EditorFixture, StoredHeightCarriesOverToTheNextEditor)
+{
+    {
+        const auto editor = openEditor();
+        editor->setVisible (true);
+        editor->setSize (656, 800);
+        EXPECT_EQ (processor->uiHeight.load(), 800);
+
+        // While hidden a resize is not stored, but closing stores the last height.
+        editor->setVisible (false);
+        editor->setSize (574, 700);
+        EXPECT_EQ (processor->uiHeight.load(), 800);
+    }
+    EXPECT_EQ (processor->uiHeight.load(), 700);
+
+    // Heights whose width is truncated (800 x 0.8205128 = 656.4) or that the constrainer
+    // rounded (width 656 gives 799.5 - a hair, so 799) open unchanged, again and again.
+    for (const int height : { 700, 800, 799, 975, 312, 1248 })
+    {
+        processor->uiHeight = height;
+        for (int opening = 0; opening < 3; ++opening)
+        {
+            const auto next = openEditor();
+            EXPECT_EQ (next->getWidth(), (int) ((float) height * next->aspectRatio)) << height;
+            EXPECT_EQ (next->getHeight(), height);
+        }
+        EXPECT_EQ (processor->uiHeight.load(), height);
+    }
+
+    // A stored height outside the limits opens at the nearest size within them.
+    const std::pair<int, juce::Rectangle<int>> outside[] { { 256, { 256, 312 } }, { 100, { 256, 312 } },
+                                                            { 2000, { 1024, 1248 } } };
+    for (const auto& [height, size] : outside)
+    {
+        processor->uiHeight = height;
+        const auto next = openEditor();
+        EXPECT_EQ (next->getLocalBounds(), size) << height;
+    }
+}
+
+TEST_F (EditorFixture, ChildrenStackInConstructionOrder)
+{
+    const auto editor = openEditor();
+
+    const std::vector<juce::Component*> backToFront {
+        &editor->activeButton, &editor->infoButton,   &editor->algoKnob,          &editor->punchKnob,
+        &editor->sizzleKnob,   &editor->shapeKnob,    &editor->widthSlider,       &editor->eqGainSlider,
+        &editor->gainSlider,   editor->mainPanel.get(), editor->widthPanel.get(), editor->equaliserPanel.get(),
+        &editor->eqLabel,      &editor->valueLabel,   &editor->menuButton,        editor->shapePanel.get()
+    };
+
+    std::vector<juce::Component*> own;
+    for (auto* child : editor->getChildren())
+        if (std::find (backToFront.begin(), backToFront.end(), child) != backToFront.end())
+            own.push_back (child);
+
+    EXPECT_EQ (own, backToFront);
+
+    const std::vector<std::pair<juce::Component*, juce::String>> names {
+        { &editor->activeButton, "parActive" },   { &editor->infoButton, "parInfo" },
+        { &editor->algoKnob, "parAlgo" },          { &editor->punchKnob, "parPunch" },
+        { &editor->sizzleKnob, "parSizzle" },      { &editor->shapeKnob, "parShape" },
+        { &editor->widthSlider, "parStereoWidth" }, { &editor->eqGainSlider, "parEQGain" },
+        { &editor->gainSlider, "parGain" },        { editor->mainPanel.get(), "mainPanel" },
+        { editor->widthPanel.get(), "widthPanel" }, { editor->equaliserPanel.get(), "equaliserPanel" },
+        { &editor->menuButton, "parMenuBox" },     { &editor->eqLabel, "" },
+        { editor->equaliserPanel->curveEditor.get(), "equaliser" },
+    };
+    for (const auto& [component, name] : names)
+        EXPECT_EQ (component->getName(), name);
+
+    EXPECT_FALSE (editor->valueLabel.isVisible());
+    EXPECT_FALSE (editor->shapePanel->isVisible());
+    for (auto* popUp : { static_cast<juce::Component*> (&editor->valueLabel),
+                         static_cast<juce::Component*> (editor->shapePanel.get()) })
+    {
+        bool self = true, children = true;
+        popUp->getInterceptsMouseClicks (self, children);
+        EXPECT_FALSE (self || children);
+    }
+    EXPECT_EQ (editor->valueLabel.findColour (juce::Label::backgroundColourId), juce::Colour (0xc0301010));
+    EXPECT_EQ (editor->eqLabel.frequencies, (std::vector<int> { 50, 100, 250, 500, 1000, 2000, 4000, 8000, 16000 }));
+}
+
+TEST_F (EditorFixture, LayoutHidesPopUpsAndRequestsSurfaceClears)
+{
+    const auto editor = openEditor();
+    editor->showValueLabel (editor->gainSlider);
+    editor->shapePanel->setVisible (true);
+    editor->glClearFrames = 7;
+
+    editor->setSize (656, 800);
+
+    EXPECT_FALSE (editor->valueLabel.isVisible());
+    EXPECT_FALSE (editor->shapePanel->isVisible());
+    EXPECT_EQ (editor->glClearFrames.load(), 2);
+}
+
+TEST_F (EditorFixture, TimerRetiresPopUps)
+{
+    const auto editor = openEditor();
+
+    editor->shapeKnob.setValue (0.4, juce::sendNotificationSync);
+    ASSERT_TRUE (editor->shapePanel->isVisible());
+    ASSERT_TRUE (editor->valueLabel.isVisible());
+
+    for (int tick = 1; tick < 30; ++tick)
+        editor->timerCallback();
+    EXPECT_TRUE (editor->shapePanel->isVisible());
+    editor->timerCallback(); // 1.8 s after the change
+    EXPECT_FALSE (editor->shapePanel->isVisible());
+
+    for (int tick = 30; tick < 99; ++tick)
+        editor->timerCallback();
+    EXPECT_TRUE (editor->valueLabel.isVisible());
+    editor->timerCallback(); // 6 s after the value was shown
+    EXPECT_FALSE (editor->valueLabel.isVisible());
+}
+
+TEST_F (EditorFixture, TimerFollowsStateRestoreAndNewContext)
+{
+    processor->setParameterValue (ParameterIds::imaging, 2.0f);
+    const auto editor = openEditor();
+    auto& curve = *editor->equaliserPanel->curveEditor;
+    EXPECT_EQ (editor->mainPanel->imagingMode.load(), 2);
+    EXPECT_EQ (editor->equaliserPanel->imagingMode.load(), 2);
+    EXPECT_EQ (curve.imagingMode.load(), 2);
+
+    // A parameter change alone does not switch the style; a restore does, within one tick.
+    processor->setParameterValue (ParameterIds::imaging, 4.0f);
+    editor->timerCallback();
+    EXPECT_EQ (editor->mainPanel->imagingMode.load(), 2);
+
+    processor->stateRestored = true;
+    editor->timerCallback();
+    EXPECT_FALSE (processor->stateRestored.load());
+    EXPECT_EQ (editor->mainPanel->imagingMode.load(), 4);
+    EXPECT_EQ (editor->equaliserPanel->imagingMode.load(), 4);
+    EXPECT_EQ (curve.imagingMode.load(), 4);
+
+    // Values beyond the six styles show the last one.
+    processor->setParameterValue (ParameterIds::imaging, 16.0f);
+    processor->stateRestored = true;
+    editor->timerCallback();
+    EXPECT_EQ (editor->mainPanel->imagingMode.load(), 5);
+    EXPECT_EQ (curve.imagingMode.load(), 5);
+
+    // A new OpenGL context asks for one layout.
+    editor->showValueLabel (editor->gainSlider);
+    editor->glClearFrames = 0;
+    editor->mainPanel->glContextCreated = true;
+    editor->timerCallback();
+    EXPECT_FALSE (editor->mainPanel->glContextCreated.load());
+    EXPECT_FALSE (editor->valueLabel.isVisible());
+    EXPECT_EQ (editor->glClearFrames.load(), 2);
+}
+
+TEST (EditorImagingMode, ParameterValuesMapToTheSixStyles)
+{
+    const std::pair<float, int> cases[] { { 0.0f, 0 }, { 2.9f, 2 }, { 5.0f, 5 }, { 5.5f, 5 }, { 16.0f, 5 } };
+    for (const auto& [value, mode] : cases)
+        EXPECT_EQ (imagingModeFromParameter (value), mode) << value;
+}

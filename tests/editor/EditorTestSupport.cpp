@@ -1,0 +1,99 @@
+#include "EditorTestSupport.h"
+
+#include <X11/Xlib.h>
+
+namespace editortest
+{
+bool displayAvailable()
+{
+    static const bool available = []
+    {
+        auto* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+        XCloseDisplay (display);
+        return true;
+    }();
+    return available;
+}
+
+void pumpMessages (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
+juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position,
+                               juce::ModifierKeys modifiers, int numberOfClicks)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             modifiers,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &component,
+             &component,
+             now,
+             position,
+             now,
+             numberOfClicks,
+             false };
+}
+
+ScopedModifiers::ScopedModifiers (juce::ModifierKeys held) : previous (juce::ModifierKeys::currentModifiers)
+{
+    juce::ModifierKeys::currentModifiers = held;
+}
+
+ScopedModifiers::~ScopedModifiers()
+{
+    juce::ModifierKeys::currentModifiers = previous;
+}
+} // namespace editortest
+
+void EditorFixture::SetUp()
+{
+    if (! editortest::displayAvailable())
+        GTEST_SKIP() << "No X display reachable (DISPLAY='"
+                     << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {})
+                     << "'): start Xvfb and export DISPLAY to run the editor tests";
+
+    processor = std::make_unique<AmplioraProAudioProcessor>();
+}
+
+void EditorFixture::TearDown()
+{
+    processor.reset();
+}
+
+void EditorFixture::HostClose::operator() (AmplioraProAudioProcessorEditor* editor) const
+{
+    editor->processor.editorBeingDeleted (editor);
+    delete editor;
+}
+
+EditorFixture::EditorWindow EditorFixture::openEditor()
+{
+    auto* editor = dynamic_cast<AmplioraProAudioProcessorEditor*> (processor->createEditorIfNeeded());
+    EXPECT_NE (editor, nullptr);
+    return EditorWindow (editor);
+}

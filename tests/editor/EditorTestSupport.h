@@ -1,0 +1,64 @@
+#pragma once
+
+#include "editor/AmplioraProAudioProcessorEditor.h"
+#include "engine/AmplioraProAudioProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// JUCE's Linux message loop step (juce_linux_Messaging.cpp). The plug-in library is built
+// without modal loops, so tests pump messages with it directly.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace editortest
+{
+// Whether an X server answers on $DISPLAY. JUCE cannot create components without one.
+bool displayAvailable();
+
+// Dispatches pending messages, timers included, for the given time.
+void pumpMessages (int milliseconds);
+
+// Pumps messages until the condition holds or the time is up; returns the condition.
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds);
+
+// A mouse event on a component, at a position in that component's coordinates.
+juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position,
+                               juce::ModifierKeys modifiers = {}, int numberOfClicks = 1);
+
+// Sets the modifier keys JUCE reports as held for the lifetime of the object.
+class ScopedModifiers
+{
+public:
+    explicit ScopedModifiers (juce::ModifierKeys held);
+    ~ScopedModifiers();
+
+private:
+    juce::ModifierKeys previous;
+};
+} // namespace editortest
+
+// A processor for editor tests; skips the test, with a message, when no X server is reachable.
+class EditorFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Closes an editor the way a host wrapper does: the processor forgets it, then it goes.
+    struct HostClose
+    {
+        void operator() (AmplioraProAudioProcessorEditor* editor) const;
+    };
+    using EditorWindow = std::unique_ptr<AmplioraProAudioProcessorEditor, HostClose>;
+
+    // An editor made the way a host makes it, through createEditor.
+    EditorWindow openEditor();
+
+    std::unique_ptr<AmplioraProAudioProcessor> processor;
+};

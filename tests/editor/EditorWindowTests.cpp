@@ -1,0 +1,161 @@
+// The editor in a real window on the X display: it renders (a screenshot goes into the build
+// folder) and survives being opened and closed many times while audio is processed.
+
+#include "EditorTestSupport.h"
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+
+namespace
+{
+juce::File testOutputFolder()
+{
+    const juce::File folder (AMPLIORA_TEST_OUTPUT_DIR);
+    folder.createDirectory();
+    return folder;
+}
+
+void openInWindow (juce::Component& editor)
+{
+    editor.setTopLeftPosition (0, 0);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+}
+
+// Number of distinct colours among a grid of samples: a blank window shows one or two.
+int distinctColours (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::SortedSet<juce::uint32> colours;
+    for (int y = area.getY(); y < area.getBottom(); y += 4)
+        for (int x = area.getX(); x < area.getRight(); x += 4)
+            colours.add (image.getPixelAt (x, y).getARGB());
+    return colours.size();
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+// Captures the X screen with ImageMagick's import; an invalid image when that is not possible.
+juce::Image captureScreen (const juce::File& file)
+{
+    file.deleteFile();
+    juce::ChildProcess import;
+    if (! import.start (juce::StringArray { "import", "-window", "root", file.getFullPathName() }))
+        return {};
+    import.waitForProcessToFinish (20000);
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+class AudioThread
+{
+public:
+    explicit AudioThread (AmplioraProAudioProcessor& processorToRun) : processor (processorToRun)
+    {
+        processor.setPlayConfigDetails (2, 2, 48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+        processor.releaseResources();
+    }
+
+    int blocksProcessed() const { return blocks; }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (1);
+        auto* shape = processor.apvts.getParameter ("parShape");
+
+        while (running)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+
+            processor.processBlock (buffer, midi);
+
+            // Automation now and then, as a host applies it inside its processing call.
+            if (++blocks % 50 == 0)
+                shape->setValueNotifyingHost ((float) (blocks % 400) / 400.0f);
+        }
+    }
+
+    AmplioraProAudioProcessor& processor;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+} // namespace
+
+TEST_F (EditorFixture, RendersInAWindow)
+{
+    const auto editor = openEditor();
+    openInWindow (*editor);
+
+    // The OpenGL context comes up on the shown window; its first frame asks for a layout, which
+    // (the window being visible now) stores the height.
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return processor->uiHeight.load() == 624; }, 10000))
+        << "no OpenGL context was set up for the window";
+    editortest::pumpMessages (500);
+
+    const auto folder = testOutputFolder();
+    const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
+    EXPECT_TRUE (writePng (snapshot, folder.getChildFile ("editor-components.png")));
+    EXPECT_GT (distinctColours (snapshot, snapshot.getBounds()), 50) << "the components draw a blank window";
+
+    const auto screenFile = folder.getChildFile ("editor-window.png");
+    const auto screen = captureScreen (screenFile);
+    if (! screen.isValid())
+    {
+        std::cout << "[ NOTE     ] ImageMagick's import could not capture the screen; only the component "
+                     "snapshot was checked\n";
+        return;
+    }
+
+    std::cout << "[ NOTE     ] screenshot: " << screenFile.getFullPathName() << "\n";
+    const auto windowArea = editor->getScreenBounds().getIntersection (screen.getBounds());
+    ASSERT_FALSE (windowArea.isEmpty());
+    EXPECT_GT (distinctColours (screen, windowArea), 50) << "the window on the screen is blank";
+}
+
+TEST_F (EditorFixture, OpensAndClosesFiftyTimesWhileAudioRuns)
+{
+    processor->uiHeight = 800;
+    AudioThread audio (*processor);
+
+    for (int opening = 0; opening < 50; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        auto editor = openEditor();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (processor->getActiveEditor(), editor.get());
+        EXPECT_EQ (editor->getHeight(), 800);
+        EXPECT_EQ (editor->getWidth(), 656);
+
+        // Every fifth opening goes on screen, with its OpenGL context and render thread.
+        if (opening % 5 == 0)
+            openInWindow (*editor);
+
+        editortest::pumpMessages (opening % 5 == 0 ? 150 : 30);
+        editor.reset();
+
+        EXPECT_EQ (processor->getActiveEditor(), nullptr);
+        EXPECT_EQ (processor->uiHeight.load(), 800);
+    }
+
+    editortest::pumpMessages (50);
+    EXPECT_GT (audio.blocksProcessed(), 0);
+}
