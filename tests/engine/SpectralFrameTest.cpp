@@ -1,0 +1,540 @@
+// The frame steps of the engine: band curves, transient detection, stereo algorithms, synthesis
+// (equaliser, punch, sizzle, gain), meters and the display spectrum.
+#include "engine/AmplioraProAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+class SpectralFrame : public ::testing::Test
+{
+protected:
+    AmplioraProAudioProcessor processor;
+    SpectralStereoEngine& engine = *processor.engine;
+
+    void prepare (double rate) { processor.prepareToPlay (rate, 512); }
+
+    float* frame (int ch) { return engine.frame[(size_t) ch].get(); }
+    float* mag (int ch) { return engine.mag[(size_t) ch].get(); }
+
+    // Deterministic noise in both frames (independent channels), scaled by amplitude.
+    void fillNoise (float amplitude, unsigned seed = 7)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < engine.N; ++i)
+                frame (ch)[i] = amplitude * uniform (rng);
+    }
+
+    // A unit impulse of the given heights at index 0: every Hartley value of the spectrum is
+    // that height, so every bin has the same magnitude.
+    void fillImpulse (float left, float right)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            std::fill (frame (ch), frame (ch) + engine.N, 0.0f);
+        frame (0)[0] = left;
+        frame (1)[0] = right;
+    }
+
+    void analyseAndNormalise()
+    {
+        engine.analyseFrame();
+        for (int ch = 0; ch < 2; ++ch)
+            engine.normaliseSpectrum (frame (ch), engine.norm[(size_t) ch].get(), mag (ch), 0, engine.bins);
+    }
+
+    void synthesiseBoth()
+    {
+        engine.eq = &engine.equaliserTables.acquire();
+        for (int ch = 0; ch < 2; ++ch)
+            engine.synthesiseChannel (frame (ch), engine.norm[(size_t) ch].get(), mag (ch), 0, engine.bins);
+    }
+
+    // The output spectrum that the last synthesis produced, recovered from its time-domain frame
+    // and divided by the synthesis scale and N: for a neutral synthesis it is the input spectrum.
+    std::vector<float> outputSpectrum (int ch)
+    {
+        std::vector<float> spectrum (frame (ch), frame (ch) + engine.N + 1);
+        engine.hartleyTransform->forward (spectrum.data());
+        for (auto& value : spectrum)
+            value /= engine.scale * (float) engine.N;
+        return spectrum;
+    }
+};
+
+// ---- band curves
+
+struct BandCase
+{
+    double rate;
+    int N;
+    float binWidth;
+    int e;
+    int p;
+    float a;
+    int sizzleLo;
+    int sizzleHi;
+    float b;
+};
+
+void PrintTo (const BandCase& c, std::ostream* os) { *os << c.rate << " Hz"; }
+
+class BandCurves : public SpectralFrame, public ::testing::WithParamInterface<BandCase>
+{
+};
+
+TEST_P (BandCurves, EdgesAndShapeMatchTheRate)
+{
+    const auto c = GetParam();
+    prepare (c.rate);
+
+    ASSERT_EQ (engine.N, c.N);
+    EXPECT_NEAR (engine.binWidth, c.binWidth, 1e-5f);
+    EXPECT_EQ (engine.punchTopBin, c.p);
+    EXPECT_EQ (engine.sizzleLoBin, c.sizzleLo);
+    EXPECT_EQ (engine.sizzleHiBin, c.sizzleHi);
+
+    const float* punch = engine.punchCurve.get();
+    EXPECT_EQ (punch[0], 0.0f);
+    EXPECT_GT (punch[c.e - 1], 0.0f);
+    EXPECT_LT (punch[c.e - 1], 1.0f);
+    EXPECT_EQ (punch[c.e], 1.0f); // 50 Hz
+    EXPECT_GT (punch[c.p - 1], 0.0f);
+    for (int k = c.p; k < engine.bins; ++k)
+        ASSERT_EQ (punch[k], 0.0f) << "bin " << k;
+
+    const float* sizzle = engine.sizzleCurve.get();
+    const int aBin = (int) c.a;
+    const int bBin = (int) c.b;
+    for (int k = 0; k <= aBin; ++k)
+        ASSERT_EQ (sizzle[k], 0.0f) << "bin " << k;
+    EXPECT_GT (sizzle[aBin + 1], 0.0f);
+    for (int k = c.sizzleLo; k <= c.sizzleHi; ++k)
+        ASSERT_EQ (sizzle[k], 1.0f) << "bin " << k;
+    EXPECT_GT (sizzle[bBin], 0.0f);
+    EXPECT_LT (sizzle[bBin], 0.01f);
+    for (int k = bBin + 1; k < engine.bins; ++k)
+        ASSERT_EQ (sizzle[k], 0.0f) << "bin " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, BandCurves,
+                          ::testing::Values (BandCase { 44100, 2048, 21.533203f, 2, 11, 325.08f, 510, 696, 931.12f },
+                                             BandCase { 48000, 4096, 11.71875f, 4, 20, 597.33f, 938, 1280, 1710.93f },
+                                             BandCase { 88200, 4096, 21.533203f, 2, 11, 325.08f, 510, 696, 931.12f },
+                                             BandCase { 96000, 8192, 11.71875f, 4, 20, 597.33f, 938, 1280, 1710.93f }));
+
+// ---- transient detection
+
+TEST_F (SpectralFrame, FirstFrameIsTransientThenSteadyLevelsAreCalmAndGrowthIsTransientOnce)
+{
+    const auto analyse = [this] (float amplitude)
+    {
+        fillNoise (amplitude);
+        engine.analyseFrame();
+    };
+    const auto countCalm = [this] (int expected)
+    {
+        int matching = 0;
+        for (int k = 0; k < engine.bins; ++k)
+            matching += engine.calmCount[k] == expected ? 1 : 0;
+        return matching;
+    };
+
+    analyse (0.5f); // a new engine has no previous sums
+    EXPECT_EQ (countCalm (0), engine.bins);
+
+    analyse (0.5f);
+    EXPECT_EQ (countCalm (1), engine.bins);
+    for (int k = 0; k < engine.bins; ++k)
+        ASSERT_NEAR (engine.sumMag[k], 1.0f, 1e-6f);
+
+    analyse (1.0f); // every bin doubles
+    EXPECT_EQ (countCalm (0), engine.bins);
+
+    analyse (1.0f);
+    EXPECT_EQ (countCalm (1), engine.bins);
+    analyse (1.0f);
+    EXPECT_EQ (countCalm (2), engine.bins);
+
+    analyse (0.1f); // falling levels stay calm
+    EXPECT_EQ (countCalm (3), engine.bins);
+}
+
+TEST_F (SpectralFrame, GrowthOfExactlyOneAndAHalfIsCalmAndAnyMoreIsTransient)
+{
+    fillNoise (0.5f);
+    engine.analyseFrame();
+    fillNoise (0.5f);
+    engine.analyseFrame(); // all calm, prevSum holds this frame's sums
+    const std::vector<float> sums (engine.prevSum.get(), engine.prevSum.get() + engine.bins);
+
+    // For every bin, a previous sum that makes the ratio exactly 1.5 (even bins) or the next
+    // float above it (odd bins).
+    const float eps = engine.eps;
+    std::vector<int> chosen;
+    for (int k = 0; k < engine.bins; ++k)
+    {
+        const float target = (k % 2) == 0 ? 1.5f : std::nextafter (1.5f, 2.0f);
+        float previous = sums[(size_t) k] / 1.5f;
+        for (int step = 0; step < 16 && sums[(size_t) k] / (previous + eps) != target; ++step)
+            previous = std::nextafter (previous, sums[(size_t) k] / (previous + eps) > target ? 1e30f : 0.0f);
+        if (sums[(size_t) k] / (previous + eps) == target)
+        {
+            engine.prevSum[k] = previous;
+            chosen.push_back (k);
+        }
+    }
+    ASSERT_GT ((int) chosen.size(), engine.bins / 4);
+
+    fillNoise (0.5f);
+    engine.analyseFrame();
+    int evenChecked = 0;
+    for (const int k : chosen)
+    {
+        if ((k % 2) == 0)
+        {
+            ++evenChecked;
+            ASSERT_EQ (engine.sumMag[k], 1.5f) << "bin " << k;
+            ASSERT_EQ (engine.calmCount[k], 2) << "bin " << k;
+        }
+        else
+        {
+            ASSERT_EQ (engine.calmCount[k], 0) << "bin " << k;
+        }
+    }
+    EXPECT_GT (evenChecked, 0);
+
+    fillNoise (0.5f); // the level holds: calm again
+    engine.analyseFrame();
+    for (const int k : chosen)
+        ASSERT_GT (engine.calmCount[k], 0) << "bin " << k;
+}
+
+// ---- stereo algorithms
+
+struct StereoCase
+{
+    const char* name;
+    int algorithm;
+    float width;
+    float left;
+    float right;
+    bool calm;
+    float expectedLeft;
+    float expectedRight;
+    float tolerance; // relative
+};
+
+void PrintTo (const StereoCase& c, std::ostream* os) { *os << c.name; }
+
+class StereoAlgorithms : public SpectralFrame, public ::testing::WithParamInterface<StereoCase>
+{
+};
+
+TEST_P (StereoAlgorithms, ChangeCalmBinsBy)
+{
+    const auto c = GetParam();
+    engine.algorithm = c.algorithm;
+    engine.width = c.width;
+
+    const int bin = 100; // where "Mono Split" is at full depth too
+    for (int k = 0; k < engine.bins; ++k)
+    {
+        mag (0)[k] = c.left;
+        mag (1)[k] = c.right;
+        engine.calmCount[k] = c.calm ? 5 : 0;
+    }
+    engine.applyStereoAlgorithm (mag (0), mag (1));
+
+    EXPECT_NEAR (mag (0)[bin], c.expectedLeft, c.tolerance * std::abs (c.expectedLeft)) << c.name;
+    EXPECT_NEAR (mag (1)[bin], c.expectedRight, c.tolerance * std::abs (c.expectedRight)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, StereoAlgorithms,
+    ::testing::Values (StereoCase { "widen one-sided", 0, 2.0f, 1.0f, 1e-6f, true, 4.75f, 4.75e-6f, 1e-5f },
+                       StereoCase { "widen centred", 0, 2.0f, 0.5f, 0.5f, true, 0.500003f, 0.500003f, 1e-6f },
+                       StereoCase { "widen half-way width", 0, 1.5f, 1e-6f, 2.0f, true, 2.875e-6f, 5.75f, 1e-5f },
+                       StereoCase { "widen transient", 0, 2.0f, 1.0f, 1e-6f, false, 1.0f, 1e-6f, 0.0f },
+                       StereoCase { "pan left-leaning", 1, 2.0f, 2.0f, 1.0f, true, 6.0f, 1.0f / 3.0f, 1e-5f },
+                       StereoCase { "pan right-leaning", 1, 2.0f, 1.0f, 2.0f, true, 1.0f / 3.0f, 6.0f, 1e-5f },
+                       StereoCase { "pan centred", 1, 2.0f, 0.7f, 0.7f, true, 0.7f, 0.7f, 0.0f },
+                       StereoCase { "pan one-sided", 1, 2.0f, 1.0f, 1e-6f, true, 1.0f, 1e-6f, 1e-5f },
+                       StereoCase { "pan transient", 1, 2.0f, 2.0f, 1.0f, false, 2.0f, 1.0f, 0.0f },
+                       StereoCase { "input-stage algorithm", 2, 2.0f, 2.0f, 1.0f, true, 2.0f, 1.0f, 0.0f },
+                       StereoCase { "unknown algorithm", 7, 2.0f, 2.0f, 1.0f, true, 2.0f, 1.0f, 0.0f },
+                       StereoCase { "neutral width", 0, 1.0f, 1.0f, 1e-6f, true, 1.0f, 1e-6f, 0.0f },
+                       StereoCase { "split at neutral width", 3, 1.0f, 1.0f, 1.0f, true, 1.0f, 1.0f, 0.0f },
+                       StereoCase { "split bin 100 goes right", 3, 2.0f, 1.0f, 1.0f, true, 0.5f, 2.0f, 1e-6f },
+                       StereoCase { "split transient", 3, 2.0f, 1.0f, 1.0f, false, 1.0f, 1.0f, 0.0f }),
+    [] (const auto& info)
+    {
+        juce::String name (info.param.name);
+        return name.replaceCharacter (' ', '_').replaceCharacter ('-', '_').toStdString();
+    });
+
+TEST_F (SpectralFrame, MonoSplitSendsBlocksOfBinsToAlternateSides)
+{
+    engine.algorithm = 3;
+    engine.width = 2.0f;
+    for (int k = 0; k < engine.bins; ++k)
+    {
+        mag (0)[k] = 1.0f;
+        mag (1)[k] = 1.0f;
+        engine.calmCount[k] = 1;
+    }
+    engine.applyStereoAlgorithm (mag (0), mag (1));
+
+    for (int k = 0; k <= 8; ++k)
+    {
+        EXPECT_EQ (mag (0)[k], 1.0f) << "bin " << k;
+        EXPECT_EQ (mag (1)[k], 1.0f) << "bin " << k;
+    }
+
+    const auto leftBelow32 = [] (int k) { return (k >= 16 && k < 32) || (k & 2) != 0; };
+    for (int k = 9; k < 32; ++k)
+    {
+        const bool left = leftBelow32 (k);
+        EXPECT_EQ (mag (0)[k] > 1.0f, left) << "bin " << k;
+        EXPECT_EQ (mag (1)[k] > 1.0f, ! left) << "bin " << k;
+        EXPECT_NEAR (mag (0)[k] * mag (1)[k], 1.0f, 1e-6f) << "bin " << k;
+    }
+
+    for (int k = 32; k < 128; ++k)
+    {
+        const bool left = ((k / 16) % 2) == 1; // 32–47 right, 48–63 left, …
+        EXPECT_EQ (mag (0)[k], left ? 2.0f : 0.5f) << "bin " << k;
+        EXPECT_EQ (mag (1)[k], left ? 0.5f : 2.0f) << "bin " << k;
+    }
+}
+
+// ---- synthesis
+
+TEST_F (SpectralFrame, NeutralSynthesisReturnsTheFrameScaledByOneHalf)
+{
+    prepare (48000.0);
+    fillNoise (0.3f);
+    const std::vector<float> input (frame (1), frame (1) + engine.N);
+
+    analyseAndNormalise();
+    engine.applyStereoAlgorithm (mag (0), mag (1));
+    synthesiseBoth();
+
+    float largestError = 0.0f;
+    for (int i = 0; i < engine.N; ++i)
+        largestError = std::max (largestError, std::abs (frame (1)[i] - 0.5f * input[(size_t) i]));
+    EXPECT_LT (largestError, 0.3f * 1e-5f);
+}
+
+struct GainCase
+{
+    const char* name;
+    float punch;
+    float sizzle;
+    float gain;
+    bool effectOn;
+    bool calm;
+    bool eqBoost; // a flat +12 dB curve instead of 0 dB
+};
+
+void PrintTo (const GainCase& c, std::ostream* os) { *os << c.name; }
+
+class TransientGains : public SpectralFrame, public ::testing::WithParamInterface<GainCase>
+{
+};
+
+// Every bin's gain, seen through an impulse whose spectrum is flat: the output spectrum divided
+// by the input is the bin's total gain.
+TEST_P (TransientGains, ApplyPerBinAsSpecified)
+{
+    const auto c = GetParam();
+    prepare (44100.0);
+    engine.punch = c.punch;
+    engine.sizzle = c.sizzle;
+    engine.gain = c.gain;
+    engine.wet = c.effectOn ? 1.0f : 0.0f;
+    if (c.eqBoost)
+    {
+        const EqualiserPoint top[] = { { 0.0f, 1.0f, false }, { 1.0f, 1.0f, false } };
+        engine.setEqualiserCurve (top, 2);
+    }
+
+    const float height = 0.25f;
+    fillImpulse (height, height);
+    engine.analyseFrame(); // a new engine: every bin transient
+    if (c.calm)
+    {
+        fillImpulse (height, height);
+        engine.analyseFrame();
+    }
+    for (int ch = 0; ch < 2; ++ch)
+        engine.normaliseSpectrum (frame (ch), engine.norm[(size_t) ch].get(), mag (ch), 0, engine.bins);
+    synthesiseBoth();
+
+    const auto spectrum = outputSpectrum (0);
+    const float p = engine.punch - 1.0f;
+    const float s = engine.sizzle - 1.0f;
+    const float eq = c.eqBoost ? std::pow (10.0f, 12.0f / 20.0f) : 1.0f;
+    for (int k = 1; k < engine.bins; ++k)
+    {
+        float expected = 1.0f;
+        if (c.effectOn)
+        {
+            const float transient = c.calm ? 1.0f
+                                           : (1.0f + engine.punchCurve[k] * p) * (1.0f + engine.sizzleCurve[k] * s);
+            expected = transient * eq * c.gain;
+        }
+        ASSERT_NEAR (spectrum[(size_t) k] / height, expected, 2e-4f * std::max (1.0f, std::abs (expected)))
+            << c.name << ", bin " << k;
+        ASSERT_NEAR (spectrum[(size_t) (k + engine.bins)] / height, expected,
+                     2e-4f * std::max (1.0f, std::abs (expected)))
+            << c.name << ", bin " << k;
+    }
+
+    // The spot checks of the table above, at 44.1 kHz.
+    if (c.effectOn && ! c.calm && ! c.eqBoost && c.gain == 1.0f)
+    {
+        const float peak = spectrum[2] / height; // bin 2 is 50 Hz: the punch curve's peak
+        const float highs = spectrum[600] / height; // 12.9 kHz
+        EXPECT_NEAR (peak, c.punch, 2e-4f * std::max (1.0f, std::abs (c.punch))) << c.name;
+        EXPECT_NEAR (highs, c.sizzle, 2e-4f * c.sizzle) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, TransientGains,
+    ::testing::Values (GainCase { "neutral", 0.99999988f, 1.0f, 1.0f, true, false, false },
+                       GainCase { "full_sizzle", 0.99999988f, 25.0f, 1.0f, true, false, false },
+                       GainCase { "no_punch_inverts_the_peak", -1.0f, 1.0f, 1.0f, true, false, false },
+                       GainCase { "full_punch_and_sizzle", 10.3137083f, 25.0f, 1.0f, true, false, false },
+                       GainCase { "calm_bins_ignore_punch_and_sizzle", 10.3137083f, 25.0f, 1.0f, true, true, false },
+                       GainCase { "gain_and_equaliser", 3.0f, 9.0f, 2.0f, true, false, true },
+                       GainCase { "effect_off_applies_none", 10.3137083f, 25.0f, 2.0f, false, false, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// ---- meters
+
+TEST_F (SpectralFrame, MetersSumTheRightChannelsBands)
+{
+    prepare (48000.0);
+    engine.sizzle = 25.0f;
+    const float height = 0.5f;
+    fillImpulse (2.0f, height);
+    analyseAndNormalise(); // all transient
+    synthesiseBoth();
+
+    const float m = std::sqrt (2.0f * height * height + engine.eps);
+    const int punchBins = engine.punchTopBin;
+    const int sizzleBins = engine.sizzleHiBin - engine.sizzleLoBin - 1;
+    EXPECT_NEAR (engine.punchMeter, (float) punchBins * m / (float) engine.N, 1e-5f * engine.punchMeter);
+    EXPECT_NEAR (engine.sizzleMeter, 25.0f * (float) sizzleBins * m / (0.3f * (float) engine.N),
+                 1e-5f * engine.sizzleMeter);
+}
+
+TEST_F (SpectralFrame, ALeftOnlySignalLeavesTheMetersAtTheRightChannelsFloor)
+{
+    prepare (44100.0);
+    fillNoise (0.5f);
+    std::fill (frame (1), frame (1) + engine.N, 0.0f);
+    analyseAndNormalise();
+    synthesiseBoth();
+
+    const float floor = std::sqrt (engine.eps); // 1e-6
+    const float punchExpected = (float) engine.punchTopBin * floor / (float) engine.N;
+    const float sizzleExpected = (float) (engine.sizzleHiBin - engine.sizzleLoBin - 1) * floor / (0.3f * (float) engine.N);
+    EXPECT_NEAR (engine.punchMeter, punchExpected, 1e-5f * punchExpected);
+    EXPECT_NEAR (engine.sizzleMeter, sizzleExpected, 1e-5f * sizzleExpected);
+}
+
+// ---- display spectrum
+
+struct DisplayCase
+{
+    double rate;
+    int point;
+    float expectedPosition; // in bins; < 0: above the half spectrum
+};
+
+void PrintTo (const DisplayCase& c, std::ostream* os) { *os << c.rate << " Hz, point " << c.point; }
+
+class DisplayAxis : public SpectralFrame, public ::testing::WithParamInterface<DisplayCase>
+{
+};
+
+// A spectrum whose first value at bin k is k (second value 0) shows each point's position:
+// ((1 − t)·j)² + (t·(j + 1))² at j + t.
+TEST_P (DisplayAxis, PointsSampleTheirNeighbouringBins)
+{
+    const auto c = GetParam();
+    prepare (c.rate);
+    const int bins = engine.bins;
+    for (int k = 0; k < bins; ++k)
+    {
+        frame (0)[k] = (float) k;
+        frame (0)[k + bins] = 0.0f;
+        mag (0)[k] = std::sqrt ((float) k * (float) k + engine.eps);
+        engine.calmCount[k] = 1;
+    }
+    engine.normaliseSpectrum (frame (0), engine.norm[0].get(), mag (0), 0, bins);
+    auto& display = engine.displaySpectra[(size_t) engine.displayIndex.load()];
+    for (auto& value : display)
+        value = 0.0f;
+    engine.eq = &engine.equaliserTables.acquire();
+    engine.synthesiseChannel (frame (0), engine.norm[0].get(), mag (0), 0, bins);
+
+    const float x = (float) c.point / 512.0f;
+    const double position = (40.0 + 20000.0 * std::pow ((double) x, 4.0)) / (c.rate / engine.N);
+    const float shown = display[(size_t) c.point] / (engine.scale * engine.scale);
+    if (c.expectedPosition < 0.0f)
+    {
+        EXPECT_GE (position, (double) bins);
+        EXPECT_EQ (shown, 0.0f);
+        return;
+    }
+
+    EXPECT_NEAR (position, c.expectedPosition, 0.05);
+    const int j = (int) position;
+    const double t = position - j;
+    const double upper = j + 1 < bins ? t * (j + 1) : 0.0;
+    const double expected = std::pow ((1.0 - t) * j, 2.0) + std::pow (upper, 2.0);
+    EXPECT_NEAR (shown, expected, 1e-4 * expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Points, DisplayAxis,
+                          ::testing::Values (DisplayCase { 44100.0, 0, 1.858f }, DisplayCase { 44100.0, 511, 923.4f },
+                                             DisplayCase { 44100.0, 256, 59.91f },
+                                             DisplayCase { 96000.0, 511, 1696.77f },
+                                             DisplayCase { 32000.0, 483, 1016.3f },
+                                             DisplayCase { 32000.0, 484, -1.0f },
+                                             DisplayCase { 32000.0, 511, -1.0f }));
+
+TEST_F (SpectralFrame, BothChannelsAddIntoTheDisplaySpectrum)
+{
+    prepare (44100.0);
+    fillNoise (0.2f);
+    analyseAndNormalise();
+    auto& display = engine.displaySpectra[(size_t) engine.displayIndex.load()];
+    for (auto& value : display)
+        value = 0.0f;
+
+    engine.eq = &engine.equaliserTables.acquire();
+    engine.synthesiseChannel (frame (0), engine.norm[0].get(), mag (0), 0, engine.bins);
+    std::vector<float> leftOnly;
+    for (auto& value : display)
+        leftOnly.push_back (value);
+    engine.synthesiseChannel (frame (1), engine.norm[1].get(), mag (1), 0, engine.bins);
+
+    int grown = 0;
+    for (size_t i = 0; i < leftOnly.size(); ++i)
+    {
+        EXPECT_GE (display[i], leftOnly[i]);
+        grown += display[i] > leftOnly[i] ? 1 : 0;
+    }
+    EXPECT_EQ (grown, 512);
+}
+} // namespace
