@@ -8,9 +8,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$repo_root/scripts/install-deps.sh"
 ensure_display
 
-# Engine and processor suites under ASan + UBSan (no plug-in formats needed).
+# Engine and processor suites under ASan + UBSan (only the unit test binary is built).
 asan="$repo_root/build-asan"
-configure "$asan" -DAMPLIORA_SANITIZE=address,undefined -DAMPLIORA_BUILD_PLUGIN_FORMATS=OFF
+configure "$asan" -DAMPLIORA_SANITIZE=address,undefined
 cmake --build "$asan" -j "$jobs" --target ampliora_tests
 echo "== ASan + UBSan: engine and processor tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -18,7 +18,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # Parameter and equaliser changes from another thread while audio runs, under TSan.
 tsan="$repo_root/build-tsan"
-configure "$tsan" -DAMPLIORA_SANITIZE=thread -DAMPLIORA_BUILD_PLUGIN_FORMATS=OFF
+configure "$tsan" -DAMPLIORA_SANITIZE=thread
 cmake --build "$tsan" -j "$jobs" --target ampliora_tests
 echo "== TSan: concurrency tests"
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/ampliora_tests" --gtest_filter='Concurrency*'
