@@ -1,3 +1,4 @@
+#include "editor/EditorTestSupport.h"
 #include "engine/AmplioraProAudioProcessor.h"
 #include "support/DamagedStates.h"
 #include "support/LegacyRecord.h"
@@ -665,4 +666,127 @@ TEST (ProcessorState, DamagedStatesLeaveEveryParameterInRange)
         ASSERT_TRUE (std::isfinite (gain));
     const auto audio = render (target, 16);
     EXPECT_TRUE (std::all_of (audio.begin(), audio.end(), [] (float x) { return std::isfinite (x); }));
+}
+
+// ---- an open editor follows the restored height
+
+namespace
+{
+class StateWithEditorTest : public EditorFixture
+{
+protected:
+    static int widthFor (int height) { return (int) ((float) height * (1024.0f / 1248.0f)); }
+
+    juce::MemoryBlock stateWithHeight (int height)
+    {
+        Processor source;
+        giveDistinctState (source, 30 + height);
+        source.uiHeight = height;
+        juce::MemoryBlock chunk;
+        source.getStateInformation (chunk);
+        return chunk;
+    }
+};
+} // namespace
+
+TEST_F (StateWithEditorTest, RestoreResizesTheOpenEditor)
+{
+    const auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->aspectRatio, 1024.0f / 1248.0f);
+
+    juce::MemoryBlock garbage (100);
+    juce::Random (31).fillBitsRandomly (garbage.getData(), garbage.getSize());
+    garbage[0] = 0x11;
+
+    struct Case
+    {
+        const char* description;
+        juce::MemoryBlock chunk;
+        int width, height;
+    };
+    const std::vector<Case> cases {
+        { "height 624", stateWithHeight (624), 512, 624 },
+        { "height 1248", stateWithHeight (1248), 1024, 1248 },
+        { "height 700", stateWithHeight (700), widthFor (700), 700 },
+        { "garbage: sized from the height held", garbage, widthFor (700), 700 },
+        { "height 0: the size stays", stateWithHeight (0), widthFor (700), 700 },
+        { "legacy record", LegacyRecord().set ("parGain", 0.25f).chunk(), 420, 512 },
+        { "height 800", stateWithHeight (800), widthFor (800), 800 },
+        { "legacy record with prefix", LegacyRecord().chunkWithPrefix (7), 420, 512 },
+    };
+
+    for (const auto& [description, chunk, width, height] : cases)
+    {
+        SCOPED_TRACE (description);
+        restore (*processor, chunk);
+        EXPECT_EQ (editor->getWidth(), width);
+        EXPECT_EQ (editor->getHeight(), height);
+    }
+}
+
+TEST_F (StateWithEditorTest, HeightZeroStillAppliesTheRestOfTheState)
+{
+    const auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    restore (*processor, stateWithHeight (800));
+    processor->stateRestored = false;
+
+    Processor source;
+    giveDistinctState (source, 32);
+    source.uiHeight = 0;
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+    restore (*processor, chunk);
+
+    auto expected = snapshotOf (source);
+    expected.stateRestored = true;
+    expectSnapshot (snapshotOf (*processor), expected);
+    EXPECT_EQ (editor->getWidth(), widthFor (800));
+    EXPECT_EQ (editor->getHeight(), 800);
+}
+
+TEST_F (StateWithEditorTest, LegacyRecordSetsTheHeightOnlyWithAnEditorOpen)
+{
+    const auto record = LegacyRecord().set ("parGain", 0.25f).chunk();
+
+    processor->uiHeight = 900;
+    restore (*processor, record);
+    EXPECT_EQ (processor->uiHeight, 900);
+
+    for (const bool flag : { false, true })
+    {
+        const auto editor = openEditor();
+        ASSERT_NE (editor, nullptr);
+        processor->uiHeight = 900;
+        processor->stateRestored = flag;
+
+        restore (*processor, record);
+
+        EXPECT_EQ (processor->uiHeight, 512);
+        EXPECT_EQ (editor->getWidth(), 420);
+        EXPECT_EQ (editor->getHeight(), 512);
+        EXPECT_EQ (processor->stateRestored, flag);
+        EXPECT_EQ (normalised (*processor, "parGain"), 0.25f);
+    }
+}
+
+// A state restored while no editor is open gives the next editor its size; a stored 0 means
+// none, and the editor opens at its default size.
+TEST_F (StateWithEditorTest, NextEditorOpensAtTheRestoredHeight)
+{
+    restore (*processor, stateWithHeight (800));
+    {
+        const auto editor = openEditor();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getHeight(), 800);
+        EXPECT_EQ (editor->getWidth(), widthFor (800));
+    }
+
+    restore (*processor, stateWithHeight (0));
+    EXPECT_EQ (processor->uiHeight, 0);
+    const auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getHeight(), 624);
+    EXPECT_EQ (editor->getWidth(), 512);
 }
