@@ -309,21 +309,23 @@ void AmplioraProAudioProcessor::updateEqualiser() noexcept
 
     // Rebuilds may be requested on several threads at once, the audio thread among them.
     // Whoever finds a rebuild running leaves its request to that one and returns at once;
-    // the running one repeats until no request came in meanwhile.
-    equaliserRequests.fetch_add (1, std::memory_order_acq_rel);
+    // the running one repeats until no request came in meanwhile. Sequentially consistent
+    // order throughout: releasing the flag and re-reading the request count must not be
+    // reordered, or a request that finds the flag still raised is lost.
+    equaliserRequests.fetch_add (1);
 
-    while (! equaliserRebuilding.exchange (true, std::memory_order_acquire))
+    while (! equaliserRebuilding.exchange (true))
     {
         int seen;
         do
         {
-            seen = equaliserRequests.load (std::memory_order_acquire);
+            seen = equaliserRequests.load();
             rebuildEqualiserOnce();
-        } while (equaliserRequests.load (std::memory_order_acquire) != seen);
+        } while (equaliserRequests.load() != seen);
 
-        equaliserRebuilding.store (false, std::memory_order_release);
+        equaliserRebuilding.store (false);
 
-        if (equaliserRequests.load (std::memory_order_acquire) == seen)
+        if (equaliserRequests.load() == seen)
             return;
     }
 }
