@@ -54,8 +54,11 @@ void SpectralStereoEngine::setEqualiserCurve (const EqualiserPoint* points, int 
     const float lastIndex = (float) (bins - 1);
     for (int k = 0; k < bins; ++k)
     {
-        const float z = std::clamp (((float) k - 40.0f / binWidth) * (binWidth * 0.00005f), 0.0f, 1.0f);
-        tables.index[(size_t) k] = std::min (lastIndex * std::sqrt (std::sqrt (z)), lastIndex);
+        // Frequency above 40 Hz over 20 kHz; a position that is not a number (no usable bin
+        // width) counts as the bottom, so the index always lies inside the table.
+        const float z = ((float) k - 40.0f / binWidth) * (binWidth * 0.00005f);
+        const float clamped = z > 0.0f ? std::min (z, 1.0f) : 0.0f;
+        tables.index[(size_t) k] = std::min (lastIndex * std::sqrt (std::sqrt (clamped)), lastIndex);
     }
 
     equaliserTables.publish();
