@@ -156,10 +156,14 @@ void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     {
         const float a = finiteOrZero (left[i]);
         const float b = mono ? a : finiteOrZero (right[i]);
-        float l, r;
-        eng.processSample (a, b, &l, &r);
-        l = clampOutput (l);
-        r = clampOutput (r);
+        eng.processSample (a, b, left + i, right + i);
+    }
+
+    // Clamp and peaks in a separate, branch-free pass that the compiler vectorises.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float l = clampOutput (left[i]);
+        const float r = clampOutput (right[i]);
         blockPeakLeft = std::max (blockPeakLeft, std::abs (l));
         blockPeakRight = std::max (blockPeakRight, std::abs (r));
         left[i] = l;

@@ -28,6 +28,12 @@ float SpectralStereoEngine::catmullRomAt (const EqualiserPoint* points, int numP
 
 void SpectralStereoEngine::setEqualiserCurve (const EqualiserPoint* points, int numPoints) noexcept
 {
+    if (unityFromBin < bins)
+    {
+        equaliserTables.resetEntries (unityFromBin, bins);
+        unityFromBin = EqualiserTables::maxBins;
+    }
+
     if (numPoints < 2)
         return;
 

@@ -48,9 +48,10 @@ void SpectralStereoEngine::prepare (float newSampleRate)
         frame[ch].resize (N + 1);
     }
 
-    // Bins that no curve has reached yet pass at unity gain.
+    // Bins that no curve has reached yet pass at unity gain. The reset is left to the next
+    // rebuild (requested below), so the tables keep a single writer.
     if (bins > previousBins)
-        equaliserTables.resetEntries (previousBins, bins);
+        unityFromBin = std::min (unityFromBin, previousBins);
 
     hartleyTransform = std::make_unique<HartleyTransform> (N);
 
@@ -231,9 +232,13 @@ void SpectralStereoEngine::runFrame() noexcept
         const float* ring = inRing[ch].get();
         float* frameData = frame[ch].get();
         const float* windowData = window.get();
-        const int start = inWrite - N;
-        for (int k = 0; k < N; ++k)
-            frameData[k] = windowData[k] * ring[(start + k) & inMask];
+        // The N samples before the newest lie in at most two runs of the ring.
+        const int start = (inWrite - N) & inMask;
+        const int firstRun = std::min (N, inMask + 1 - start);
+        for (int k = 0; k < firstRun; ++k)
+            frameData[k] = windowData[k] * ring[start + k];
+        for (int k = firstRun; k < N; ++k)
+            frameData[k] = windowData[k] * ring[k - firstRun];
     }
 
     analyseFrame();
@@ -259,12 +264,26 @@ void SpectralStereoEngine::overlapAdd (int channel) noexcept
     float* ring = outRing[channel].get();
     const float* frameData = frame[channel].get();
     const float* windowData = window.get();
-    const int base = outRead - N;
+    const int base = (outRead - N) & outMask;
+    const int size = outMask + 1;
 
-    for (int k = 0; k < overlapLength; ++k)
-        ring[(base + k) & outMask] += windowData[k] * frameData[k];
-    for (int k = overlapLength; k < N; ++k)
-        ring[(base + k) & outMask] = windowData[k] * frameData[k];
+    // Each part in at most two runs of the ring.
+    const auto add = [&] (int from, int to)
+    {
+        for (int k = from; k < to; ++k)
+            ring[base + k] += windowData[k] * frameData[k];
+    };
+    const int wrap = size - base; // first k that wraps
+    const int addEnd = std::min (overlapLength, wrap);
+    add (0, addEnd);
+
+    for (int k = addEnd; k < overlapLength; ++k)
+        ring[base + k - size] += windowData[k] * frameData[k];
+    const int overwriteEnd = std::max (overlapLength, std::min (N, wrap));
+    for (int k = overlapLength; k < overwriteEnd; ++k)
+        ring[base + k] = windowData[k] * frameData[k];
+    for (int k = overwriteEnd; k < N; ++k)
+        ring[base + k - size] = windowData[k] * frameData[k];
 }
 
 const SpectralStereoEngine::DisplaySpectrum& SpectralStereoEngine::latestDisplaySpectrum() const noexcept

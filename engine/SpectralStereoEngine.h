@@ -96,6 +96,7 @@ public:
     // Equaliser gain and bin-index tables: rebuilt aside, read by frames through `eq`.
     EqualiserTables equaliserTables;
     const EqualiserTables::Tables* eq = nullptr;
+    int unityFromBin = EqualiserTables::maxBins; // entries from here to bins await unity gain
 
     float eps = 1e-12f;
     RelaxedAtomic<float> width { 1.0f };
