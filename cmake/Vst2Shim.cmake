@@ -12,7 +12,11 @@ string(REPLACE "t_fstSpeakerProperties speakers[];" "t_fstSpeakerProperties spea
 if(_fst_patched STREQUAL _fst_header)
   message(FATAL_ERROR "fst.h no longer declares speakers[] as expected; review the VST2 shim")
 endif()
-file(WRITE "${AMPLIORA_VST2_SHIM_DIR}/pluginterfaces/fst/fst.h" "${_fst_patched}")
+# Treated as a system header, without its "#warning" notes to its own authors: its warnings
+# are not ours to fix.
+string(REGEX REPLACE "\n[ \t]*#[ \t]*warning[^\n]*" "\n" _fst_patched "${_fst_patched}")
+file(WRITE "${AMPLIORA_VST2_SHIM_DIR}/pluginterfaces/fst/fst.h"
+     "#if defined(__GNUC__)\n#pragma GCC system_header\n#endif\n${_fst_patched}")
 
 foreach(_name aeffect aeffectx)
   file(WRITE "${AMPLIORA_VST2_SHIM_DIR}/pluginterfaces/vst2.x/${_name}.h"

@@ -39,7 +39,7 @@ void SpectralStereoEngine::prepare (float newSampleRate)
     sumMag.resize (bins);
     punchCurve.resize (bins);
     sizzleCurve.resize (bins);
-    for (int ch = 0; ch < 2; ++ch)
+    for (size_t ch = 0; ch < 2; ++ch)
     {
         inRing[ch].resize (2 * N);
         outRing[ch].resize (2 * N);
@@ -227,7 +227,7 @@ void SpectralStereoEngine::runFrame() noexcept
 {
     eq = &equaliserTables.acquire();
 
-    for (int ch = 0; ch < 2; ++ch)
+    for (size_t ch = 0; ch < 2; ++ch)
     {
         const float* ring = inRing[ch].get();
         float* frameData = frame[ch].get();
@@ -242,7 +242,7 @@ void SpectralStereoEngine::runFrame() noexcept
     }
 
     analyseFrame();
-    for (int ch = 0; ch < 2; ++ch)
+    for (size_t ch = 0; ch < 2; ++ch)
         normaliseSpectrum (frame[ch].get(), norm[ch].get(), mag[ch].get(), 0, bins);
     applyStereoAlgorithm (mag[0].get(), mag[1].get());
 
@@ -250,7 +250,7 @@ void SpectralStereoEngine::runFrame() noexcept
     for (auto& value : displaySpectra[(size_t) index])
         value = 0.0f;
 
-    for (int ch = 0; ch < 2; ++ch)
+    for (size_t ch = 0; ch < 2; ++ch)
     {
         synthesiseChannel (frame[ch].get(), norm[ch].get(), mag[ch].get(), 0, bins);
         overlapAdd (ch);
@@ -259,7 +259,7 @@ void SpectralStereoEngine::runFrame() noexcept
     displayIndex.exchange ((index + 1) & 3, std::memory_order_release);
 }
 
-void SpectralStereoEngine::overlapAdd (int channel) noexcept
+void SpectralStereoEngine::overlapAdd (size_t channel) noexcept
 {
     float* ring = outRing[channel].get();
     const float* frameData = frame[channel].get();

@@ -122,7 +122,7 @@ public:
 
 private:
     void runFrame() noexcept;
-    void overlapAdd (int channel) noexcept;
+    void overlapAdd (size_t channel) noexcept;
     static void fillWindow (float* windowData, int count) noexcept;
     void clearRings() noexcept;
     void advanceFade() noexcept;

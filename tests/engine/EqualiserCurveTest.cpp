@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, PartialWalks,
                                              WalkCase { "zero_width_segment",
                                                         { { 0.0f, 0.5f }, { 0.0f, 0.5f }, { 0.25f, 0.5f } },
                                                         257 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (EqualiserCurve, FewerThanTwoPointsKeepTheTables)
 {

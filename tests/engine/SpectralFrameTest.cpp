@@ -272,9 +272,9 @@ INSTANTIATE_TEST_SUITE_P (
                        StereoCase { "split at neutral width", 3, 1.0f, 1.0f, 1.0f, true, 1.0f, 1.0f, 0.0f },
                        StereoCase { "split bin 100 goes right", 3, 2.0f, 1.0f, 1.0f, true, 0.5f, 2.0f, 1e-6f },
                        StereoCase { "split transient", 3, 2.0f, 1.0f, 1.0f, false, 1.0f, 1.0f, 0.0f }),
-    [] (const auto& info)
+    [] (const auto& testCase)
     {
-        juce::String name (info.param.name);
+        juce::String name (testCase.param.name);
         return name.replaceCharacter (' ', '_').replaceCharacter ('-', '_').toStdString();
     });
 
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P (
                        GainCase { "calm_bins_ignore_punch_and_sizzle", 10.3137083f, 25.0f, 1.0f, true, true, false },
                        GainCase { "gain_and_equaliser", 3.0f, 9.0f, 2.0f, true, false, true },
                        GainCase { "effect_off_applies_none", 10.3137083f, 25.0f, 2.0f, false, false, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // ---- meters
 

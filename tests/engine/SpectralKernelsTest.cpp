@@ -103,7 +103,7 @@ TEST_P (VectorKernels, NormalisationMatchesOverAnyRange)
     const auto frame = randomValues (2 * bins + 1, -10.0f, 10.0f, rng);
     const auto magnitudes = randomValues (bins, 1e-6f, 20.0f, rng);
 
-    for (const auto range : { std::pair { 0, bins }, std::pair { 3, 250 }, std::pair { 17, 18 } })
+    for (const auto& range : { std::pair { 0, bins }, std::pair { 3, 250 }, std::pair { 17, 18 } })
     {
         std::vector<float> expected ((size_t) (2 * bins)), actual ((size_t) (2 * bins));
         reference().normalise (frame.data(), expected.data(), magnitudes.data(), range.first, range.second, bins);
@@ -219,7 +219,7 @@ TEST_P (VectorKernels, DisplayPointsMatchAndStayInsideTheSpectrum)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kinds, VectorKernels, ::testing::Values (Kind::sse2, Kind::avx2),
-                          [] (const auto& info) { return info.param == Kind::sse2 ? "sse2" : "avx2"; });
+                          [] (const auto& kind) { return kind.param == Kind::sse2 ? "sse2" : "avx2"; });
 
 TEST (SpectralKernelChoice, FastestIsTheWidestAvailable)
 {

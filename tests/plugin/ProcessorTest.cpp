@@ -479,10 +479,10 @@ INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, ProcessorDelays,
                           testing::Values (RateAndBlock { 44100.0, 1 }, RateAndBlock { 44100.0, 512 },
                                            RateAndBlock { 48000.0, 7 }, RateAndBlock { 48000.0, 8192 },
                                            RateAndBlock { 96000.0, 512 }, RateAndBlock { 96000.0, 1 }),
-                          [] (const auto& info)
+                          [] (const auto& testCase)
                           {
-                              return std::to_string ((int) info.param.rate) + "Hz_block"
-                                     + std::to_string (info.param.blockSize);
+                              return std::to_string ((int) testCase.param.rate) + "Hz_block"
+                                     + std::to_string (testCase.param.blockSize);
                           });
 
 class ProcessorBlockSizes : public testing::TestWithParam<double>
