@@ -84,23 +84,23 @@ AmplioraProAudioProcessor::~AmplioraProAudioProcessor()
 
 void AmplioraProAudioProcessor::createParameters()
 {
-    for (const auto& spec : parameterTable())
+    for (const auto& definition : parameterTable())
     {
-        switch (spec.kind)
+        switch (definition.kind)
         {
             case ParameterKind::unitFloat:
-                apvts.createAndAddParameter (makeFloatParameter (spec.id, spec.name, unitRange, spec.defaultValue));
+                apvts.createAndAddParameter (makeFloatParameter (definition.id, definition.name, unitRange, definition.defaultValue));
                 break;
             case ParameterKind::countFloat:
                 apvts.createAndAddParameter (
-                    makeFloatParameter (spec.id, spec.name, countRange, countRange.snapToLegalValue (spec.defaultValue)));
+                    makeFloatParameter (definition.id, definition.name, countRange, countRange.snapToLegalValue (definition.defaultValue)));
                 break;
             case ParameterKind::integer:
-                apvts.createAndAddParameter (makeIntParameter (spec.id, spec.name, (int) spec.minimum,
-                                                               (int) spec.maximum, (int) spec.defaultValue));
+                apvts.createAndAddParameter (makeIntParameter (definition.id, definition.name, (int) definition.minimum,
+                                                               (int) definition.maximum, (int) definition.defaultValue));
                 break;
             case ParameterKind::eqPoint:
-                apvts.createAndAddParameter (makeEqParameter (spec.id, unitRange, spec.defaultValue));
+                apvts.createAndAddParameter (makeEqParameter (definition.id, unitRange, definition.defaultValue));
                 break;
         }
     }

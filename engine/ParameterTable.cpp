@@ -10,12 +10,12 @@ juce::String eqY (int pointIndex) { return "eqY" + juce::String (pointIndex); }
 
 namespace
 {
-std::vector<ParameterSpec> buildParameterTable()
+std::vector<ParameterDefinition> buildParameterTable()
 {
     using K = ParameterKind;
     namespace P = ParameterIds;
 
-    std::vector<ParameterSpec> table {
+    std::vector<ParameterDefinition> table {
         { P::active, "Active", K::unitFloat, 0.0f, 1.0f, 1.0f },
         { P::info, "Information", K::unitFloat, 0.0f, 1.0f, 0.0f },
         { P::stereoWidth, "StereoWidth", K::unitFloat, 0.0f, 1.0f, 0.5f },
@@ -43,9 +43,9 @@ std::vector<ParameterSpec> buildParameterTable()
 }
 } // namespace
 
-const std::vector<ParameterSpec>& parameterTable()
+const std::vector<ParameterDefinition>& parameterTable()
 {
-    static const std::vector<ParameterSpec> table = buildParameterTable();
+    static const std::vector<ParameterDefinition> table = buildParameterTable();
     return table;
 }
 

@@ -34,7 +34,7 @@ enum class ParameterKind
     eqPoint     // float, 0 to 1, named by its ID
 };
 
-struct ParameterSpec
+struct ParameterDefinition
 {
     juce::String id;
     juce::String name;
@@ -47,7 +47,7 @@ struct ParameterSpec
 constexpr int numParameters = 43;
 
 // The 43 parameters in the processor's index order.
-const std::vector<ParameterSpec>& parameterTable();
+const std::vector<ParameterDefinition>& parameterTable();
 
 // A parameter value (in its own range) in engine units; IDs that need no conversion pass
 // their value through unchanged.

@@ -42,8 +42,8 @@ void setNormalised (Processor& processor, const juce::String& id, float value)
 std::vector<juce::String> parameterIds()
 {
     std::vector<juce::String> ids;
-    for (const auto& spec : parameterTable())
-        ids.push_back (spec.id);
+    for (const auto& definition : parameterTable())
+        ids.push_back (definition.id);
     return ids;
 }
 
@@ -179,16 +179,16 @@ TEST (ProcessorState, NewInstanceWritesDefaultsInOrder)
     const auto& table = parameterTable();
     for (int i = 0; i < numParameters; ++i)
     {
-        const auto& spec = table[(size_t) i];
+        const auto& definition = table[(size_t) i];
         const auto text = xml.getAttributeValue (3 + i);
-        EXPECT_EQ (xml.getAttributeName (3 + i), spec.id);
+        EXPECT_EQ (xml.getAttributeName (3 + i), definition.id);
 
         // JUCE's double text of the normalised default.
-        const float expected = (spec.defaultValue - spec.minimum) / (spec.maximum - spec.minimum);
+        const float expected = (definition.defaultValue - definition.minimum) / (definition.maximum - definition.minimum);
         juce::XmlElement reference ("r");
         reference.setAttribute ("v", (double) expected);
-        EXPECT_EQ (text, reference.getAttributeValue (0)) << spec.id;
-        EXPECT_EQ (bitsOf ((float) text.getDoubleValue()), bitsOf (expected)) << spec.id;
+        EXPECT_EQ (text, reference.getAttributeValue (0)) << definition.id;
+        EXPECT_EQ (bitsOf ((float) text.getDoubleValue()), bitsOf (expected)) << definition.id;
     }
     EXPECT_EQ (xml.getAttributeValue (3 + numParameters - 1), "0.125"); // "numEQ", last
 }
