@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-
 // One control point of the equaliser curve. x is the position on the axis
 // f = 40 + 20000 * x^4 Hz; y is the level, 0.5 being 0 dB. Which end of y is a boost depends on
 // the list that holds the point (the engine's: 1 is full boost; the editor's: 0 is).
@@ -16,11 +14,6 @@ struct EqualiserPoint
 struct EqualiserPointComparator
 {
     bool operator() (const EqualiserPoint& a, const EqualiserPoint& b) const noexcept { return a.x < b.x; }
-
-    static int compareElements (const EqualiserPoint* a, const EqualiserPoint* b) noexcept
-    {
-        return a->x < b->x ? -1 : (b->x < a->x ? 1 : 0);
-    }
 };
 
 constexpr int maxEqualiserPoints = 16;

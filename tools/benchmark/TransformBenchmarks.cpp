@@ -86,15 +86,16 @@ void hartleyForwardInverse (benchmark::State& state)
     }
 }
 
-// r2c into a complex half spectrum and c2r back.
-void fftwRealForwardInverse (benchmark::State& state)
+// Times FFTW plans made by makePlans (frame, spectrum, forward, inverse), with the frame
+// refilled after planning, since FFTW_MEASURE overwrites it.
+template <typename Spectrum, typename MakePlans>
+void timeFftwRoundTrip (benchmark::State& state, Spectrum* spectrum, MakePlans makePlans)
 {
     const int n = (int) state.range (0);
     Frame frame (n);
-    auto* const spectrum = fftwf_alloc_complex ((size_t) (n / 2 + 1));
-    const auto forward = fftwf_plan_dft_r2c_1d (n, frame.data, spectrum, FFTW_MEASURE);
-    const auto inverse = fftwf_plan_dft_c2r_1d (n, spectrum, frame.data, FFTW_MEASURE);
-    Frame content (n); // planning with FFTW_MEASURE overwrites the frame
+    fftwf_plan forward, inverse;
+    makePlans (n, frame.data, spectrum, forward, inverse);
+    Frame content (n);
     std::copy (content.data, content.data + n, frame.data);
 
     for (auto _ : state)
@@ -110,28 +111,26 @@ void fftwRealForwardInverse (benchmark::State& state)
     fftwf_free (spectrum);
 }
 
+// r2c into a complex half spectrum and c2r back.
+void fftwRealForwardInverse (benchmark::State& state)
+{
+    timeFftwRoundTrip (state, fftwf_alloc_complex ((size_t) (state.range (0) / 2 + 1)),
+                       [] (int n, float* frame, fftwf_complex* spectrum, fftwf_plan& forward, fftwf_plan& inverse)
+                       {
+                           forward = fftwf_plan_dft_r2c_1d (n, frame, spectrum, FFTW_MEASURE);
+                           inverse = fftwf_plan_dft_c2r_1d (n, spectrum, frame, FFTW_MEASURE);
+                       });
+}
+
 // r2r R2HC into a half-complex spectrum and HC2R back.
 void fftwHalfComplexForwardInverse (benchmark::State& state)
 {
-    const int n = (int) state.range (0);
-    Frame frame (n);
-    auto* const spectrum = fftwf_alloc_real ((size_t) n);
-    const auto forward = fftwf_plan_r2r_1d (n, frame.data, spectrum, FFTW_R2HC, FFTW_MEASURE);
-    const auto inverse = fftwf_plan_r2r_1d (n, spectrum, frame.data, FFTW_HC2R, FFTW_MEASURE);
-    Frame content (n);
-    std::copy (content.data, content.data + n, frame.data);
-
-    for (auto _ : state)
-    {
-        fftwf_execute (forward);
-        fftwf_execute (inverse);
-        frame.afterRoundTrip();
-        benchmark::ClobberMemory();
-    }
-
-    fftwf_destroy_plan (inverse);
-    fftwf_destroy_plan (forward);
-    fftwf_free (spectrum);
+    timeFftwRoundTrip (state, fftwf_alloc_real ((size_t) state.range (0)),
+                       [] (int n, float* frame, float* spectrum, fftwf_plan& forward, fftwf_plan& inverse)
+                       {
+                           forward = fftwf_plan_r2r_1d (n, frame, spectrum, FFTW_R2HC, FFTW_MEASURE);
+                           inverse = fftwf_plan_r2r_1d (n, spectrum, frame, FFTW_HC2R, FFTW_MEASURE);
+                       });
 }
 } // namespace
 
