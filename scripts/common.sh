@@ -1,6 +1,8 @@
 # Shared by the build and test scripts.
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${AMPLIORA_JOBS:-$(nproc)}"
+# Paths inside the checkout are hashed relative to it, so clones and worktrees share ccache hits.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$repo_root}"
 
 configure() { # build-dir [cmake args...]
   local dir="$1"; shift
