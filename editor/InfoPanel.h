@@ -2,23 +2,22 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The help text box over the imaging display. Its texts and font are not in yet: it holds no
-// text, so showing it leaves it hidden.
+// The read-only help text box over the imaging display. The hover handlers pick the text by
+// component name and decide the visibility; a panel without text never shows.
 class InfoPanel : public juce::TextEditor
 {
 public:
-    InfoPanel()
-    {
-        setMultiLine (true, true);
-        setReadOnly (true);
-    }
+    InfoPanel();
+    ~InfoPanel() override;
 
-    void setVisible (bool shouldBeVisible) override
-    {
-        juce::TextEditor::setVisible (shouldBeVisible && getText().isNotEmpty());
-    }
+    // Shows only while there is text; hiding always hides.
+    void setVisible (bool shouldBeVisible) override;
 
-    void showInfo (juce::String) {}
+    // Sizes the font to the panel and sets the text for this component name. A name without a
+    // text hides the panel and keeps the previous text.
+    void showInfo (juce::String nameOfComponent);
+
+    juce::Font infoFont;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InfoPanel)
