@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-// The frequency scale under the equaliser; its marks are drawn later.
+// The frequency scale under the equaliser: ticks and values of the marked frequencies. It is
+// 8 * scale wider than the equaliser panel on either side; the marks stand on the panel's
+// normalised x axis.
 class EQlabel : public juce::Component
 {
 public:
@@ -14,6 +16,15 @@ public:
         , frequencies (std::move (markedFrequencies))
     {
     }
+
+    ~EQlabel() override;
+
+    void paint (juce::Graphics& g) override;
+
+    // Where the mark of this frequency stands, in pixels from the left edge.
+    float markPosition (int frequency) const noexcept;
+    // "50", "250", "1K", "16K": thousands in whole kilohertz.
+    static juce::String markText (int frequency);
 
     float scale;
     std::vector<int> frequencies;
