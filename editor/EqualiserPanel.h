@@ -22,6 +22,7 @@ public:
     {
         addAndMakeVisible (*curveEditor);
         curveEditor->setName ("equaliser");
+        curveEditor->attachToParameters();
     }
 
     void resized() override { curveEditor->setBounds (getLocalBounds()); }
