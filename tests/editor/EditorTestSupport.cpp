@@ -41,6 +41,12 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position,
                                juce::ModifierKeys modifiers, int numberOfClicks)
 {
+    return dragEventOn (component, position, position, modifiers, numberOfClicks);
+}
+
+juce::MouseEvent dragEventOn (juce::Component& component, juce::Point<float> downPosition, juce::Point<float> position,
+                              juce::ModifierKeys modifiers, int numberOfClicks)
+{
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(),
              position,
@@ -53,10 +59,10 @@ juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> po
              &component,
              &component,
              now,
-             position,
+             downPosition,
              now,
              numberOfClicks,
-             false };
+             downPosition != position };
 }
 
 ScopedModifiers::ScopedModifiers (juce::ModifierKeys held) : previous (juce::ModifierKeys::currentModifiers)

@@ -31,6 +31,10 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position,
                                juce::ModifierKeys modifiers = {}, int numberOfClicks = 1);
 
+// A mouse event of a drag: the button went down at downPosition, the mouse is now at position.
+juce::MouseEvent dragEventOn (juce::Component& component, juce::Point<float> downPosition, juce::Point<float> position,
+                              juce::ModifierKeys modifiers = {}, int numberOfClicks = 1);
+
 // Sets the modifier keys JUCE reports as held for the lifetime of the object.
 class ScopedModifiers
 {

@@ -22,27 +22,6 @@ const juce::ModifierKeys ctrlAlt{juce::ModifierKeys::ctrlModifier | juce::Modifi
                                  juce::ModifierKeys::leftButtonModifier};
 const juce::ModifierKeys leftButton{juce::ModifierKeys::leftButtonModifier};
 
-// A drag event: the button went down at `down`, the mouse is now at `now`.
-juce::MouseEvent dragEvent (juce::Component& component, juce::Point<float> down, juce::Point<float> now)
-{
-    const auto time = juce::Time::getCurrentTime();
-    return {juce::Desktop::getInstance().getMainMouseSource(),
-            now,
-            leftButton,
-            juce::MouseInputSource::defaultPressure,
-            juce::MouseInputSource::defaultOrientation,
-            juce::MouseInputSource::defaultRotation,
-            juce::MouseInputSource::defaultTiltX,
-            juce::MouseInputSource::defaultTiltY,
-            &component,
-            &component,
-            time,
-            down,
-            time,
-            1,
-            true};
-}
-
 class EqualiserTest : public EditorFixture
 {
 protected:
@@ -88,7 +67,7 @@ protected:
     void drag (juce::Point<float> down, juce::Point<float> now)
     {
         curve->mouseDown (editortest::mouseEventOn (*curve, down, leftButton));
-        curve->mouseDrag (dragEvent (*curve, down, now));
+        curve->mouseDrag (editortest::dragEventOn (*curve, down, now, leftButton));
     }
 
     Points slots() const
@@ -341,7 +320,8 @@ TEST_F (EqualiserTest, ASinglePointGoesToTheRightEdgeAndADragFromNowhereMovesThe
     usePoints ({{0.0f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}});
     for (int i = 0; i < 3; ++i)
         curve->points[i]->selected = false;
-    curve->mouseDrag (dragEvent (*curve, nowhere, nowhere + juce::Point<float> (30, 30)));
+    curve->mouseDrag (
+        editortest::dragEventOn (*curve, nowhere, nowhere + juce::Point<float> (30, 30), leftButton));
     EXPECT_EQ (curve->draggedIndex, -1);
     expectPointsNear (parameters(), {{0.0f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}});
 }
@@ -521,8 +501,8 @@ TEST_F (EqualiserTest, DraggingWhileAnotherThreadAutomatesEndsConsistent)
     {
         const auto down = pixel ({0.3f, 0.5f});
         press (down);
-        curve->mouseDrag (
-            dragEvent (*curve, down, down + juce::Point<float> ((float) (round % 40) - 20, 10)));
+        curve->mouseDrag (editortest::dragEventOn (
+            *curve, down, down + juce::Point<float> ((float) (round % 40) - 20, 10), leftButton));
         editortest::pumpMessages (1);
     }
 
