@@ -255,5 +255,3 @@ void AmplioraProAudioProcessorEditor::newOpenGLContextCreated()
 void AmplioraProAudioProcessorEditor::renderOpenGL() {}
 
 void AmplioraProAudioProcessorEditor::openGLContextClosing() {}
-
-void AmplioraProAudioProcessorEditor::showMenu() {}

@@ -51,7 +51,15 @@ public:
     // The value of the control with this component name in the user's units; empty if none.
     juce::String getValueText (const juce::String& componentName) const;
 
+    // The menu button's pop-up menu: Load Program, Save Program and the imaging styles.
     void showMenu();
+    static void menuItemChosen (int result, AmplioraProAudioProcessorEditor* editor);
+    // Open a file dialog in the home folder; the chosen file is read or written when it closes.
+    void loadProgram();
+    void saveProgram();
+    // What the dialogs do with the chosen file; a file without a path (cancelled) does nothing.
+    void loadProgramFile (const juce::File& file);
+    void saveProgramFile (const juce::File& file);
 
     std::unique_ptr<RotaryTick> rotaryTick;
     std::unique_ptr<RotSelectorTick> rotSelectorTick;
@@ -87,6 +95,8 @@ public:
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    // Tells the user a program could not be written; closes with the editor.
+    std::unique_ptr<juce::AlertWindow> saveFailureBox;
 
     AmplioraProAudioProcessor& processor;
 
