@@ -526,3 +526,40 @@ TEST_F (EqualiserTest, StopsListeningWhenDeleted)
     automation.join();
     EXPECT_FLOAT_EQ (processor->getEqPoint (0).y, 0.3f);
 }
+
+TEST_F (EditorFixture, EqualiserPanelHoldsTheCurveEditorAtItsSize)
+{
+    processor->setEqPoint (1, {0.5f, 0.2f});
+    processor->setParameterValue (ParameterIds::numEq, 3.0f);
+    processor->setParameterValue (ParameterIds::imaging, 3.0f);
+    const auto editor = openEditor();
+    auto& panel = *editor->equaliserPanel;
+    auto& curve = *panel.curveEditor;
+
+    ASSERT_EQ (panel.getNumChildComponents(), 1);
+    EXPECT_EQ (panel.getChildComponent (0), &curve);
+    EXPECT_EQ (curve.getName(), "equaliser");
+    EXPECT_TRUE (curve.isVisible());
+    EXPECT_EQ (curve.imagingMode.load(), 3);
+
+    // The curve editor listens from the start and has read the points.
+    ASSERT_EQ (curve.numPoints, 3);
+    EXPECT_FLOAT_EQ (curve.points[1]->y, 0.2f);
+
+    float firstPeak = -1.0f;
+    for (const int width : {512, 1024, 256})
+    {
+        SCOPED_TRACE (width);
+        editor->setSize (width, juce::roundToInt ((float) width / editor->aspectRatio));
+        EXPECT_EQ (curve.getBounds(), panel.getLocalBounds());
+        const auto path = curve.curvePath.getBounds();
+        EXPECT_NEAR (path.getX(), 0.0f, 1e-3f);
+        EXPECT_NEAR (path.getRight(), (float) panel.getWidth(), 1e-3f);
+        // The curve's peak stays at the same fraction of the height.
+        const float peak = path.getY() / (float) panel.getHeight();
+        if (firstPeak < 0.0f)
+            firstPeak = peak;
+        EXPECT_NEAR (peak, firstPeak, 0.01f);
+        EXPECT_LT (peak, 0.2f);
+    }
+}
