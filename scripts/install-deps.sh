@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   juce-modules-source fst-dev
   libgtest-dev libbenchmark-dev libfftw3-dev
-  xvfb xauth x11-utils imagemagick mesa-utils libgl1-mesa-dri
+  xvfb xauth x11-utils imagemagick mesa-utils libgl1-mesa-dri libxtst-dev
   fonts-beteckna
 )
 

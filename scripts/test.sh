@@ -26,7 +26,7 @@ TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/ampliora_tests" --gtest_filter='Concur
 # Everything, Release, through ctest.
 build="$repo_root/build"
 configure "$build"
-cmake --build "$build" -j "$jobs" --target ampliora_tests ampliora_host_tests ampliora-testhost ampliora_benchmark
+cmake --build "$build" -j "$jobs" --target ampliora_tests ampliora_host_tests ampliora_pointer_tests ampliora-testhost ampliora_benchmark
 mkdir -p "$build/test-output"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600
