@@ -103,7 +103,9 @@ void AmplioraProAudioProcessorEditor::setUpLinearSliders()
             slider.setSliderStyle (juce::Slider::LinearVertical);
         slider.setSliderSnapsToMousePosition (false);
         slider.setRange (0.0, 1.0, 0.0);
-        slider.setValue (0.5, juce::sendNotificationAsync);
+        // Silent: the attachment supplies the parameter's value. A notification would arrive
+        // after it and hand this placeholder to the host as a user gesture.
+        slider.setValue (0.5, juce::dontSendNotification);
         slider.setLookAndFeel (sliderLookAndFeel.get());
         addAndMakeVisible (slider);
         slider.setName (parameterId);

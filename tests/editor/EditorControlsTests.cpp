@@ -98,6 +98,34 @@ TEST_F (EditorFixture, ControlsCarryTheirSettingsAndBindings)
     EXPECT_EQ (e.menuButton.getDownImage().getBounds(), e.menuOnImage.getBounds());
 }
 
+// Opening shows no value pop-up and hands nothing to the parameters. A host's values may reach
+// the processor only after the window opened (a VST3 host delivers them with the next block):
+// they must stay, not be overwritten by what the controls held before.
+TEST_F (EditorFixture, OpeningNeitherShowsAPopUpNorChangesValues)
+{
+    {
+        const auto editor = openEditor(); // every control at its default
+        editortest::pumpMessages (300);
+        EXPECT_FALSE (editor->valueLabel.isVisible()) << editor->valueLabel.getText();
+        EXPECT_FALSE (editor->shapePanel->isVisible());
+    }
+
+    const std::pair<juce::String, float> hostValues[]{{ParameterIds::gain, 0.8f},
+                                                      {ParameterIds::stereoWidth, 0.2f},
+                                                      {ParameterIds::eqGain, 0.9f},
+                                                      {ParameterIds::punch, 0.3f}};
+    const auto editor = openEditor();
+    for (const auto& [id, value] : hostValues)
+        setParameterFromAnotherThread (*processor, id, value);
+    editortest::pumpMessages (300);
+
+    for (const auto& [id, value] : hostValues)
+        EXPECT_FLOAT_EQ (processor->getParameterValue (id), value) << id;
+    EXPECT_FLOAT_EQ ((float) editor->gainSlider.getValue(), 0.8f);
+    EXPECT_FLOAT_EQ ((float) editor->widthSlider.getValue(), 0.2f);
+    EXPECT_FLOAT_EQ ((float) editor->eqGainSlider.getValue(), 0.9f);
+}
+
 TEST_F (EditorFixture, ValueTextsInUserUnits)
 {
     const auto editor = openEditor();
