@@ -196,6 +196,8 @@ TEST_F (EditorFixture, ValuePopUpSitsAboveTheControl)
         // Knobs and toggles: 24 design pixels above.
         { &editor->punchKnob, ParameterIds::punch, 0.5f, "0.00", { 444, 183, 40, 14 } },
         { &editor->activeButton, ParameterIds::active, 1.0f, "on", { 446, 4, 40, 14 } },
+        // At the right edge: moved in by the 4 pixels that would lie outside the window.
+        { &editor->eqGainSlider, ParameterIds::eqGain, 1.0f, "24.00dB", { 472, 475, 40, 14 } },
     };
 
     for (const auto& c : cases)
@@ -219,6 +221,60 @@ TEST_F (EditorFixture, ValuePopUpSitsAboveTheControl)
     editor->showValueLabel (editor->menuButton);
     editor->showValueLabel (*editor->mainPanel);
     EXPECT_FALSE (editor->valueLabel.isVisible());
+}
+
+// Every control's pop-up at the three tested sizes: its size and height above the control as
+// designed, centred over the control unless that would cut it off at the window's edge.
+TEST_F (EditorFixture, ValuePopUpStaysInsideTheWindowForEveryControl)
+{
+    // Texts of both widths: "Ampliora Pro" and "-12.04dB" are 8 characters or more.
+    processor->setParameterValue (ParameterIds::algorithm, 0.0f);
+    processor->setParameterValue (ParameterIds::gain, 0.25f);
+
+    for (const int height : {624, 600, 1248})
+    {
+        processor->uiHeight = height;
+        const auto editor = openEditor();
+        const auto s = editor->scale;
+        int shifted = 0;
+
+        for (auto* control : std::initializer_list<juce::Component*>{
+                 &editor->activeButton, &editor->infoButton, &editor->algoKnob, &editor->punchKnob,
+                 &editor->sizzleKnob, &editor->shapeKnob, &editor->widthSlider, &editor->gainSlider,
+                 &editor->eqGainSlider})
+        {
+            SCOPED_TRACE (control->getName() + " at height " + juce::String (height));
+            editor->showValueLabel (*control);
+            const auto box = editor->valueLabel.getBounds();
+            const auto linear = dynamic_cast<SnapSlider*> (control) != nullptr &&
+                                dynamic_cast<SnapSlider*> (control)->thumbImage != nullptr;
+
+            const auto width = (int) ((editor->valueLabel.getText().length() < 8 ? 80.0f : 160.0f) * s);
+            EXPECT_EQ (box.getWidth(), width);
+            EXPECT_EQ (box.getHeight(), (int) (28.0f * s));
+            EXPECT_TRUE (editor->getLocalBounds().contains (box)) << box.toString();
+            EXPECT_EQ (box.getCentreY(), control->getY() - (int) ((linear ? 13.0f : 24.0f) * s))
+                << box.toString();
+
+            const auto centredX = control->getX() + control->getWidth() / 2 - width / 2;
+            if (centredX + width <= editor->getWidth())
+                EXPECT_EQ (box.getX(), centredX);
+            else
+            {
+                EXPECT_EQ (box.getRight(), editor->getWidth());
+                ++shifted;
+            }
+        }
+
+        // Only the EQ gain slider sits close enough to the edge.
+        EXPECT_EQ (shifted, 1) << height;
+    }
+
+    // At full size its box would reach 7 pixels past the window.
+    processor->uiHeight = 1248;
+    const auto editor = openEditor();
+    editor->showValueLabel (editor->eqGainSlider);
+    EXPECT_EQ (editor->valueLabel.getBounds(), juce::Rectangle<int> (944, 949, 80, 28));
 }
 
 TEST (SnapSliderTest, SnapsToHundredthsUnlessShiftIsHeld)
