@@ -5,6 +5,7 @@
 
 #include "engine/ParameterTable.h"
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,16 @@ TEST_F (EditorFixture, ControlsCarryTheirSettingsAndBindings)
     EXPECT_TRUE (e.activeButton.getToggleState());  // "parActive" 1
     EXPECT_FALSE (e.infoButton.getToggleState());   // "parInfo" 0
     EXPECT_FALSE (e.menuButton.getClickingTogglesState());
+
+    // Colours of the look-and-feels, as the controls find them: the knob centre line, the
+    // linear sliders' track and thumb shadows; the algorithm dot keeps JUCE's thumb colour.
+    EXPECT_EQ (e.punchKnob.findColour (juce::Slider::thumbColourId), juce::Colour (0xff80c0ff));
+    EXPECT_EQ (e.algoKnob.findColour (juce::Slider::thumbColourId), juce::Colour (0xff42a2c8));
+    for (auto* slider : { &e.widthSlider, &e.gainSlider, &e.eqGainSlider })
+    {
+        EXPECT_EQ (slider->findColour (juce::Slider::backgroundColourId), juce::Colour (0xff000000));
+        EXPECT_EQ (slider->findColour (juce::Slider::trackColourId), juce::Colour (0xff000000));
+    }
     EXPECT_TRUE (e.activeButton.getDownImage().isValid());
     EXPECT_EQ (e.menuButton.getNormalImage().getBounds(), e.menuOffImage.getBounds());
     EXPECT_EQ (e.menuButton.getDownImage().getBounds(), e.menuOnImage.getBounds());
@@ -338,29 +349,104 @@ TEST_F (EditorFixture, DoubleClickAndAltClickReturnToTheDefault)
     EXPECT_EQ (editor->valueLabel.getText(), "Ampliora Pro");
 }
 
+// Hovering as the window system reports it: pointer motion reaches the window's peer, JUCE
+// finds the component under the pointer, and the editor hears of it only because it listens
+// to all its descendants.
 TEST_F (EditorFixture, HoverShowsAndHidesTheValuePopUp)
 {
     const auto editor = openEditor();
+    editortest::openInWindow (*editor);
+    // The new OpenGL context asks for a layout, which hides the pop-ups: let it pass first.
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return processor->uiHeight.load() == 624; }, 10000));
+    editortest::pumpMessages (200);
 
-    editor->mouseEnter (editortest::mouseEventOn (editor->gainSlider, { 5.0f, 5.0f }));
-    EXPECT_TRUE (editor->valueLabel.isVisible());
-    EXPECT_EQ (editor->valueLabel.getText(), "0 dB");
-
-    editor->mouseExit (editortest::mouseEventOn (editor->gainSlider, { 5.0f, 5.0f }));
-    EXPECT_FALSE (editor->valueLabel.isVisible());
-
-    // Panels, the menu button and unnamed components have no value to show.
-    for (auto* component : { static_cast<juce::Component*> (editor->mainPanel.get()),
-                             static_cast<juce::Component*> (&editor->menuButton),
-                             static_cast<juce::Component*> (&editor->eqLabel) })
+    const auto hover = [&] (juce::Component& component)
     {
-        editor->mouseEnter (editortest::mouseEventOn (*component, { 1.0f, 1.0f }));
-        EXPECT_FALSE (editor->valueLabel.isVisible()) << component->getName();
+        const auto centre = editor->getLocalArea (&component, component.getLocalBounds()).getCentre();
+        editortest::moveMouseWithin (*editor, centre.toFloat());
+    };
+
+    struct HoverCase
+    {
+        juce::Component* component;
+        const char* text; // nullptr: no pop-up
+    };
+    const HoverCase cases[] {
+        { &editor->gainSlider, "0 dB" },
+        { editor->mainPanel.get(), nullptr }, // leaving the slider hides it; a panel has no value
+        { &editor->punchKnob, "0.00" },
+        { &editor->menuButton, nullptr },
+        { &editor->algoKnob, "Ampliora Pro" },
+        { &editor->eqLabel, nullptr }, // unnamed
+        { &editor->infoButton, "off" },
+    };
+    for (const auto& c : cases)
+    {
+        hover (*c.component);
+        SCOPED_TRACE (c.component->getName());
+        EXPECT_EQ (editor->valueLabel.isVisible(), c.text != nullptr);
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ (editor->valueLabel.getText(), juce::String (c.text));
+            EXPECT_EQ (editor->valueLabel.getBounds().getCentreX(), c.component->getBounds().getCentreX());
+        }
+        // With the information switch off the information panel stays hidden.
+        EXPECT_FALSE (editor->mainPanel->infoPanel.isVisible());
     }
 
-    // With the information switch off the information panel stays hidden.
-    editor->mouseEnter (editortest::mouseEventOn (editor->punchKnob, { 1.0f, 1.0f }));
-    EXPECT_FALSE (editor->mainPanel->infoPanel.isVisible());
+    // Out onto the bare face: the pop-up goes.
+    editortest::moveMouseWithin (*editor, { 5.0f, 5.0f });
+    EXPECT_FALSE (editor->valueLabel.isVisible());
+}
+
+// The toggles show their pictures: on, off, and off under the white mouse-over veil. At full
+// size a toggle is exactly as large as its picture, so the pixels compare one to one.
+TEST_F (EditorFixture, TogglesShowTheirPictures)
+{
+    processor->uiHeight = 1248;
+    const auto editor = openEditor();
+    auto& toggle = editor->activeButton;
+    ASSERT_EQ (toggle.getLocalBounds(), editor->buttonOnImage.getBounds());
+
+    // Largest difference of any channel between what the toggle shows and the expected picture.
+    const auto difference = [&] (const std::function<juce::Colour (int, int)>& expected)
+    {
+        const auto shown = toggle.createComponentSnapshot (toggle.getLocalBounds());
+        int largest = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+            {
+                // Premultiplied, so fully transparent pixels compare equal whatever their colour.
+                const auto a = shown.getPixelAt (x, y).getPixelARGB();
+                const auto b = expected (x, y).getPixelARGB();
+                for (const auto channel : { a.getAlpha() - b.getAlpha(), a.getRed() - b.getRed(),
+                                            a.getGreen() - b.getGreen(), a.getBlue() - b.getBlue() })
+                    largest = juce::jmax (largest, std::abs (channel));
+            }
+        return largest;
+    };
+    const auto onPicture = [&] (int x, int y) { return editor->buttonOnImage.getPixelAt (x, y); };
+    const auto offPicture = [&] (int x, int y) { return editor->buttonOffImage.getPixelAt (x, y); };
+    // White at alpha 0x20 over the picture, masked by the picture's own alpha.
+    const auto veiledOffPicture = [&] (int x, int y)
+    {
+        const auto pixel = editor->buttonOffImage.getPixelAt (x, y);
+        return pixel.overlaidWith (juce::Colours::white.withAlpha (pixel.getFloatAlpha() * 0x20 / 255.0f));
+    };
+
+    ASSERT_TRUE (toggle.getToggleState()); // "parActive" starts on
+    EXPECT_LE (difference (onPicture), 2);
+    EXPECT_GT (difference (offPicture), 40) << "the two pictures must tell on from off";
+
+    toggle.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_LE (difference (offPicture), 2);
+    EXPECT_GT (difference (onPicture), 40);
+
+    editortest::openInWindow (*editor);
+    editortest::moveMouseWithin (*editor, toggle.getBounds().getCentre().toFloat());
+    ASSERT_TRUE (toggle.isOver());
+    EXPECT_LE (difference (veiledOffPicture), 4); // the veil is blended in 8 bits
+    EXPECT_GT (difference (offPicture), 16);
 }
 
 TEST_F (EditorFixture, ToggleHandlerSeesTheParameterAlreadyChanged)

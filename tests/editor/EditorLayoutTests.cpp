@@ -346,6 +346,8 @@ TEST_F (EditorFixture, LayoutHidesPopUpsAndRequestsSurfaceClears)
 TEST_F (EditorFixture, TimerRetiresPopUps)
 {
     const auto editor = openEditor();
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 60);
 
     editor->shapeKnob.setValue (0.4, juce::sendNotificationSync);
     ASSERT_TRUE (editor->shapePanel->isVisible());
