@@ -5,6 +5,7 @@
 
 #include "editor/FaceGeometry.h"
 #include "engine/ParameterTable.h"
+#include "tools/artwork/ArtworkLayout.h"
 
 #include <algorithm>
 #include <functional>
@@ -164,6 +165,39 @@ TEST_F (EditorFixture, OneStepResizeLaysOutTheSlidersLikeOpeningAtThatSize)
 
         EXPECT_NE (before, expected);
         EXPECT_EQ (linearSliderGeometry (*editor), expected);
+    }
+}
+
+// The face's scale marks are drawn where the artwork generator expects the thumbs: at full
+// size each linear slider's thumb must sit exactly there at the ends of its travel.
+TEST_F (EditorFixture, SliderThumbsTravelBetweenTheArtworksMarks)
+{
+    processor->uiHeight = 1248;
+    const auto editor = openEditor();
+
+    struct TravelCase
+    {
+        SnapSlider* slider;
+        artwork::layout::SliderTravel travel;
+    };
+    const TravelCase cases[] { { &editor->widthSlider, artwork::layout::widthTravel() },
+                               { &editor->gainSlider, artwork::layout::gainTravel() },
+                               { &editor->eqGainSlider, artwork::layout::eqGainTravel() } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.slider->getName());
+        const auto bounds = c.slider->getBounds().toFloat();
+        const auto thumbCentre = [&] (double value)
+        {
+            const auto position = (float) c.slider->getPositionOfValue (value);
+            return c.slider->isHorizontal() ? juce::Point<float> (bounds.getX() + position, bounds.getCentreY())
+                                            : juce::Point<float> (bounds.getCentreX(), bounds.getY() + position);
+        };
+
+        EXPECT_EQ (thumbCentre (0.0), c.travel.minimum);
+        EXPECT_EQ (thumbCentre (1.0), c.travel.maximum);
+        EXPECT_EQ (thumbCentre (0.5), c.travel.at (0.5f));
     }
 }
 
