@@ -103,9 +103,11 @@ TEST (EditorOpeningHostTest, OpeningTheWindowKeepsTheHostsValues)
     for (int opening = 0; opening < 3; ++opening)
     {
         SCOPED_TRACE (opening);
+        // Other values at every opening, so each one has values in flight.
+        const auto valueOf = [opening] (const Setting& setting)
+        { return juce::jlimit (0.0f, 1.0f, setting.normalisedValue + 0.05f * (float) opening); };
         for (const auto& setting : userSettings)
-            host->setParameter (setting.id,
-                                juce::jlimit (0.0f, 1.0f, setting.normalisedValue + 0.05f * (float) opening));
+            host->setParameter (setting.id, valueOf (setting));
 
         std::unique_ptr<juce::AudioProcessorEditor> window (host->instance().createEditorIfNeeded());
         ASSERT_NE (window, nullptr);
@@ -122,11 +124,7 @@ TEST (EditorOpeningHostTest, OpeningTheWindowKeepsTheHostsValues)
         EXPECT_GT (window->getWidth(), 200) << "the plug-in's window was not embedded";
 
         for (const auto& setting : userSettings)
-        {
-            const auto expected =
-                juce::jlimit (0.0f, 1.0f, setting.normalisedValue + 0.05f * (float) opening);
-            EXPECT_FLOAT_EQ (host->findParameter (setting.id)->getValue(), expected) << setting.id;
-        }
+            EXPECT_FLOAT_EQ (host->findParameter (setting.id)->getValue(), valueOf (setting)) << setting.id;
 
         window.reset();
         pumpMessages (100);
