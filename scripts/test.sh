@@ -16,12 +16,13 @@ echo "== ASan + UBSan: engine and processor tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_FILTER:-Hartley*:Spectral*:Equaliser*:Processor*:Concurrency*:Realtime*:ProgramMenu*}"
 
-# Parameter and equaliser changes from another thread while audio runs, under TSan.
+# Parameter and equaliser changes from another thread while audio runs or the curve editor is
+# dragged, under TSan.
 tsan="$repo_root/build-tsan"
 configure "$tsan" -DAMPLIORA_SANITIZE=thread
 cmake --build "$tsan" -j "$jobs" --target ampliora_tests
 echo "== TSan: concurrency tests"
-TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/ampliora_tests" --gtest_filter='Concurrency*'
+TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/ampliora_tests" --gtest_filter='Concurrency*:EqualiserTest.*Thread*'
 
 # Everything, Release, through ctest.
 build="$repo_root/build"
