@@ -76,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P (ModulesAndRates, ModuleRateTest,
                                      std::to_string (static_cast<int> (std::get<1> (info.param)));
                           });
 
+// Full width is heard: the output follows neither the dry path (the input delayed by the
+// latency) nor a neutral processed path (one sample more).
+TEST_P (ModuleRenderTest, FullWidthChangesTheSound)
+{
+    const auto host = loadPrepared (GetParam(), 48000.0, 512);
+    host->setParameter ("parStereoWidth", 1.0f);
+    const auto frame = host->latencySamples();
+    const auto input = makeNoise (2, 6 * frame, 0.3f, 41);
+
+    const auto output = host->render (input, 512);
+
+    EXPECT_GT (maxDeviationFromDelayedInput (input, output, frame), 0.05f);
+    EXPECT_GT (maxDeviationFromDelayedInput (input, output, frame + 1), 0.05f);
+}
+
 TEST_P (ModuleRenderTest, OutputDoesNotDependOnTheBlockSize)
 {
     const auto input = makeBurstyNoise (2, 3 * 8192 + 777, 3000, 23);
