@@ -139,6 +139,8 @@ void AmplioraProAudioProcessor::releaseResources() {}
 void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;
+    audioThread = juce::Thread::getCurrentThreadId();
+    applyPendingEqualiserUpdate();
 
     if (getTotalNumOutputChannels() < 2)
         return;
@@ -187,6 +189,9 @@ void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
 void AmplioraProAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    // A bypassed block reads no equaliser table: a pending rebuild waits for a processed one.
+    audioThread = juce::Thread::getCurrentThreadId();
+
     if (getTotalNumOutputChannels() < 2)
         return;
 
@@ -260,9 +265,25 @@ void AmplioraProAudioProcessor::parameterChanged (const juce::String& parameterI
     else if (parameterID == P::eqGain)
     {
         engine->eqGain = u;
-        updateEqualiser();
+        requestEqualiserUpdate();
     }
-    else if (parameterID == P::numEq || parameterID.contains ("eqY"))
+    else if (parameterID == P::numEq || parameterID.contains ("eqY") || parameterID.contains ("eqX"))
+        requestEqualiserUpdate();
+}
+
+void AmplioraProAudioProcessor::requestEqualiserUpdate() noexcept
+{
+    // Host automation arrives on the audio thread, often for several points at once: there the
+    // request waits for the start of the next block, which rebuilds once for all of them.
+    if (juce::Thread::getCurrentThreadId() == audioThread.load())
+        equaliserUpdatePending.store (true);
+    else
+        updateEqualiser();
+}
+
+void AmplioraProAudioProcessor::applyPendingEqualiserUpdate() noexcept
+{
+    if (equaliserUpdatePending.exchange (false))
         updateEqualiser();
 }
 

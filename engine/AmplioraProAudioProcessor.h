@@ -89,6 +89,9 @@ private:
     void createParameters();
     void cacheEqualiserParameters();
     void rebuildEqualiserOnce() noexcept;
+    // A parameter change's rebuild: at once, or deferred to the next block on the audio thread.
+    void requestEqualiserUpdate() noexcept;
+    void applyPendingEqualiserUpdate() noexcept;
     juce::RangedAudioParameter* findParameter (const juce::String& parameterID) const;
 
     std::array<juce::RangedAudioParameter*, maxEqualiserPoints> eqXParameters {};
@@ -96,6 +99,8 @@ private:
     juce::RangedAudioParameter* numEqParameter = nullptr;
     std::atomic<int> equaliserRequests { 0 };
     std::atomic<bool> equaliserRebuilding { false };
+    std::atomic<bool> equaliserUpdatePending { false };
+    RelaxedAtomic<juce::Thread::ThreadID> audioThread { nullptr }; // the thread of the latest block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmplioraProAudioProcessor)
 };

@@ -137,6 +137,9 @@ void AmplioraProAudioProcessor::readStateXml (const juce::XmlElement* xml)
                                 applyStoredValue (parameter, xml->getDoubleAttribute (parameter.paramID, current));
                             });
 
+    // The listeners rebuild only for values that changed; the restored curve is built whatever
+    // the engine held before.
+    updateEqualiser();
     stateRestored = true;
 }
 

@@ -359,15 +359,48 @@ TEST (EqualiserRebuild, EqualiserGainRebuildsTheTable)
     EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
 }
 
-TEST (EqualiserRebuild, MovingAnXAloneWaitsForTheNextRebuild)
+TEST (EqualiserRebuild, MovingAnXAloneRebuilds)
 {
     Processor processor;
+    processor.setEqPoint (2, { 0.5f, 0.25f });
+    processor.setParameterValue ("numEQ", 3.0f);
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } });
+
+    processor.setParameterValue ("eqX2", 0.3f); // host automation of an x
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.3f, 0.75f }, { 1.0f, 0.5f } });
+
+    processor.setEqPoint (2, { 0.8f, 0.25f }); // a horizontal drag: y unchanged
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.8f, 0.75f }, { 1.0f, 0.5f } });
+}
+
+// Automation on the audio thread (the thread that runs the blocks) is applied at the start of
+// the next block, all points of one block in a single rebuild.
+TEST (EqualiserRebuild, AudioThreadAutomationRebuildsAtTheNextBlock)
+{
+    const auto makeThreePoints = [] (Processor& processor)
+    {
+        processor.prepareToPlay (48000.0, 64);
+        processor.setEqPoint (2, { 0.5f, 0.5f });
+        processor.setParameterValue ("numEQ", 3.0f);
+    };
+
+    Processor processor;
+    makeThreePoints (processor);
+    processBlocks (processor, silence (64), 64); // this thread is now the audio thread
     const auto before = equaliserSnapshot (*processor.engine);
-    processor.setParameterValue ("eqX1", 0.6f);
+
+    automate (parameter (processor, "eqY0"), 0.1f);
+    automate (parameter (processor, "eqX2"), 0.3f);
+    automate (parameter (processor, "parEQGain"), 1.0f);
     EXPECT_TRUE (equaliserSnapshot (*processor.engine) == before);
 
-    processor.setParameterValue ("eqY1", 0.25f); // carries the moved x along
-    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.6f, 0.75f } });
+    processBlocks (processor, silence (64), 64);
+    Processor reference;
+    makeThreePoints (reference);
+    reference.setParameterValue ("eqY0", 0.1f);
+    reference.setParameterValue ("eqX2", 0.3f);
+    reference.setParameterValue ("parEQGain", 1.0f);
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
 }
 
 TEST (EqualiserRebuild, PrepareRebuildsForTheNewFrameSize)

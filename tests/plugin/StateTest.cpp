@@ -253,6 +253,33 @@ TEST (ProcessorState, RoundTripIsBitExactAndRendersTheSame)
     EXPECT_EQ (restoredAudio, sourceAudio);
 }
 
+// States that differ only in the x of one point: the engine must follow the restored curve,
+// not keep the one it held.
+TEST (ProcessorState, RestoreThatMovesOnlyAnXRebuildsTheEqualiser)
+{
+    const auto stateWithThirdPointAt = [] (float x)
+    {
+        Processor processor;
+        setNormalised (processor, "numEQ", 3.0f / 16.0f);
+        setNormalised (processor, "eqY2", 0.1f);
+        setNormalised (processor, "eqX2", x);
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        return chunk;
+    };
+    const auto stateA = stateWithThirdPointAt (0.3f);
+    const auto stateB = stateWithThirdPointAt (0.6f);
+
+    Processor fromB;
+    restore (fromB, stateB);
+    Processor target;
+    restore (target, stateA);
+    ASSERT_NE (equaliserGains (target), equaliserGains (fromB));
+
+    restore (target, stateB);
+    EXPECT_EQ (equaliserGains (target), equaliserGains (fromB));
+}
+
 // The reader's cases: how the element differs from a complete state and what is restored.
 TEST (ProcessorState, ReaderCases)
 {
