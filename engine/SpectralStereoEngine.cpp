@@ -169,6 +169,14 @@ void SpectralStereoEngine::processSample (float a, float b, float* outLeft, floa
 
 void SpectralStereoEngine::advanceFade() noexcept
 {
+    // An on/off request made since the previous sample starts its fade now, as if it had been
+    // made just before this sample's fade step.
+    if (const uint32_t request = activeRequest.load (std::memory_order_relaxed); request != appliedActiveRequest)
+    {
+        appliedActiveRequest = request;
+        startFade ((request & 1u) != 0);
+    }
+
     const float step = wetStep;
     if (step == 0.0f)
         return;
@@ -207,18 +215,33 @@ void SpectralStereoEngine::processBypassedSample (float left, float right, float
 
 void SpectralStereoEngine::setActive (bool on) noexcept
 {
-    const float step = fadeStepPerHz * sampleRate;
-    const float current = wet;
+    publishActiveRequest (on);
+}
 
-    // At the target already, a fade that was just started the other way is cancelled.
+void SpectralStereoEngine::publishActiveRequest (bool on) noexcept
+{
+    uint32_t previous = activeRequest.load (std::memory_order_relaxed);
+    while (! activeRequest.compare_exchange_weak (previous, ((previous | 1u) + 1u) | (on ? 1u : 0u),
+                                                  std::memory_order_relaxed))
+    {
+    }
+}
+
+void SpectralStereoEngine::startFade (bool on) noexcept
+{
+    const float step = fadeStepPerHz * sampleRate;
+
+    // At the target already, a fade that was running the other way is cancelled.
     if (on)
-        wetStep = current >= 1.0f ? 0.0f : step;
+        wetStep = wet >= 1.0f ? 0.0f : step;
     else
-        wetStep = current <= 0.0f ? 0.0f : -step;
+        wetStep = wet <= 0.0f ? 0.0f : -step;
 }
 
 void SpectralStereoEngine::setActiveImmediately (bool on) noexcept
 {
+    publishActiveRequest (on);
+    appliedActiveRequest = activeRequest.load (std::memory_order_relaxed);
     wetStep = 0.0f;
     wet = on ? 1.0f : 0.0f;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class AmplioraProAudioProcessor;
@@ -31,10 +32,11 @@ public:
     void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
     void processBypassedSample (float left, float right, float* outLeft, float* outRight) noexcept;
 
-    // Starts the fade into (true) or out of (false) the effect.
+    // Any thread: asks for the fade into (true) or out of (false) the effect. The audio thread
+    // starts it at its next processed sample; of several calls in between, the last one counts.
     void setActive (bool on) noexcept;
 
-    // Ends any fade and puts the mix fully on or fully off at once.
+    // Ends any fade and puts the mix fully on or fully off at once; only while no audio runs.
     void setActiveImmediately (bool on) noexcept;
 
     // Rebuilds the equaliser tables from points sorted by x; fewer than two points keep them.
@@ -44,9 +46,9 @@ public:
     // The display spectrum the editor should read: the one completed most recently.
     const DisplaySpectrum& latestDisplaySpectrum() const noexcept;
 
-    // ---- fade state
-    RelaxedAtomic<float> wet { 1.0f };
-    RelaxedAtomic<float> wetStep { 0.0f };
+    // ---- fade state, written by the audio thread only (and by prepare)
+    float wet = 1.0f;
+    float wetStep = 0.0f;
     float sampleRate = 0.0f;
 
     // ---- parameters in engine units, written by the processor on any thread
@@ -126,6 +128,12 @@ private:
     static void fillWindow (float* windowData, int count) noexcept;
     void clearRings() noexcept;
     void advanceFade() noexcept;
+    void startFade (bool on) noexcept;
+    void publishActiveRequest (bool on) noexcept;
+
+    // The latest on/off request: a count of requests in the upper bits, the state in bit 0.
+    std::atomic<uint32_t> activeRequest { 1 };
+    uint32_t appliedActiveRequest = 1; // audio thread
 
     JUCE_DECLARE_NON_COPYABLE (SpectralStereoEngine)
 };

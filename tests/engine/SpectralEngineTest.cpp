@@ -155,7 +155,10 @@ TEST_F (EngineTest, PrepareResetsTheMixToWetButKeepsARunningFade)
     EXPECT_EQ (engine.wetStep, 0.0f);
 
     engine.setActive (false);
+    float l, r;
+    engine.processSample (0.0f, 0.0f, &l, &r);
     const float step = engine.wetStep;
+    ASSERT_LT (step, 0.0f);
     engine.prepare (48000.0f);
     EXPECT_EQ (engine.wet, 1.0f);
     EXPECT_EQ (engine.wetStep, step);

@@ -213,14 +213,18 @@ TEST (ParameterServices, ActiveIsOnForAnyValueAboveZero)
     Processor processor;
     auto& engine = *processor.engine;
 
+    // The engine starts a fade with its next sample.
     processor.setParameterValue ("parActive", 0.0f);
+    processBlocks (processor, silence (1), 1);
     EXPECT_LT (engine.wetStep, 0.0f);
     engine.setActiveImmediately (false);
 
     processor.setParameterValue ("parActive", 0.01f);
+    processBlocks (processor, silence (1), 1);
     EXPECT_GT (engine.wetStep, 0.0f);
     processBlocks (processor, silence (10), 10);
     processor.setParameterValue ("parActive", 0.0f);
+    processBlocks (processor, silence (1), 1);
     EXPECT_LT (engine.wetStep, 0.0f);
 }
 
@@ -256,6 +260,7 @@ TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
 
     // Switching on afterwards fades in as usual.
     processor.setParameterValue ("parActive", 1.0f);
+    processBlocks (processor, silence (1), 1);
     EXPECT_GT (processor.engine->wetStep, 0.0f);
 }
 

@@ -260,4 +260,61 @@ TEST (Concurrency, SimultaneousEqualiserRequestsAreNeverLost)
     second.join();
     EXPECT_EQ (mismatches, 0);
 }
+// On/off switches from another thread that land on the last samples of a fade, in both
+// directions: whichever sample a switch lands on, the engine ends in the state of the last one.
+TEST (Concurrency, SwitchLandingOnTheEndOfAFadeIsNeverLost)
+{
+    Processor processor;
+    processor.prepareToPlay (96000.0, 64);
+    auto& engine = *processor.engine;
+    constexpr int fadeLength = 4594; // samples at 96 kHz
+    constexpr int window = 3;        // the last samples of the fade, run slowly while the switch comes
+    constexpr int trials = 1000;
+    std::atomic<int> go { -1 };
+    std::atomic<int> switched { -1 };
+
+    const auto startsOn = [] (int trial) { return trial % 2 == 0; };
+    std::thread switcher (
+        [&]
+        {
+            for (int trial = 0; trial < trials; ++trial)
+            {
+                while (go.load() != trial)
+                    std::this_thread::yield();
+                engine.setActive (startsOn (trial)); // back to where the fade began
+                switched = trial;
+            }
+        });
+
+    const auto runSamples = [&engine] (int count, bool slowly)
+    {
+        float l, r;
+        for (int i = 0; i < count; ++i)
+        {
+            engine.processSample (0.1f, -0.1f, &l, &r);
+            for (volatile int spin = 0; slowly && spin < 200; ++spin)
+            {
+            }
+        }
+    };
+
+    int lost = 0;
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        engine.setActiveImmediately (startsOn (trial));
+        engine.setActive (! startsOn (trial));
+        runSamples (fadeLength - window, false);
+        go = trial;
+        runSamples (2 * window, true);
+        while (switched.load() != trial)
+            std::this_thread::yield();
+
+        runSamples (fadeLength + 1, false);
+        const float expectedWet = startsOn (trial) ? 1.0f : 0.0f;
+        if (engine.wet != expectedWet || engine.wetStep != 0.0f)
+            ++lost;
+    }
+    switcher.join();
+    EXPECT_EQ (lost, 0);
+}
 } // namespace
