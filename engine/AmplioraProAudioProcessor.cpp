@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -125,7 +126,9 @@ void AmplioraProAudioProcessor::prepareToPlay (double sampleRate, int)
 
     peakLeft = 0.0f;
     peakRight = 0.0f;
-    engine->prepare ((float) sampleRate);
+    // A rate beyond the float range (or not a number) is passed as 0, which the engine refuses.
+    const bool representable = sampleRate > 0.0 && sampleRate <= (double) std::numeric_limits<float>::max();
+    engine->prepare (representable ? (float) sampleRate : 0.0f);
 
     // Hosts prepare again on every transport start: an instance switched off stays fully dry
     // instead of coming back wet.
@@ -142,7 +145,8 @@ void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     audioThread = juce::Thread::getCurrentThreadId();
     applyPendingEqualiserUpdate();
 
-    if (getTotalNumOutputChannels() < 2)
+    // A host may also hand over fewer channels than the layout has.
+    if (getTotalNumOutputChannels() < 2 || buffer.getNumChannels() < 2)
         return;
 
     const bool mono = getTotalNumInputChannels() == 1;
@@ -192,7 +196,8 @@ void AmplioraProAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& 
     // A bypassed block reads no equaliser table: a pending rebuild waits for a processed one.
     audioThread = juce::Thread::getCurrentThreadId();
 
-    if (getTotalNumOutputChannels() < 2)
+    // A host may also hand over fewer channels than the layout has.
+    if (getTotalNumOutputChannels() < 2 || buffer.getNumChannels() < 2)
         return;
 
     const bool mono = getTotalNumInputChannels() == 1;

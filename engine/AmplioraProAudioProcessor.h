@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EqualiserPoint.h"
+#include "engine/GuardedValue.h"
 #include "engine/ParameterTable.h"
 #include "engine/RelaxedAtomic.h"
 #include "engine/SpectralStereoEngine.h"
@@ -61,8 +62,9 @@ public:
     void loadLegacyState (const void* record);
 
     juce::AudioProcessorValueTreeState apvts;
-    int currentProgram = -1;
-    juce::String currentName;
+    // Carried by the state only; written by a restore while a host may save on another thread.
+    RelaxedAtomic<int> currentProgram { -1 };
+    GuardedValue<juce::String> currentName;
 
     // ---- display values, read and decayed by the editor's render thread
     RelaxedAtomic<float> clipLevel { 0.0f };

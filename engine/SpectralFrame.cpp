@@ -30,8 +30,8 @@ void SpectralStereoEngine::computeBandCurves() noexcept
     const float p = std::floor (240.0f * v);
     const float e = std::floor (50.0f / w);
 
-    sizzleLoBin = (int) (11000.0f * v);
-    sizzleHiBin = (int) (15000.0f * v);
+    const float sizzleLo = std::trunc (11000.0f * v);
+    const float sizzleHi = std::trunc (15000.0f * v);
     const float a = 7000.0f * v;
     const float b = 20050.0f * v;
 
@@ -39,11 +39,15 @@ void SpectralStereoEngine::computeBandCurves() noexcept
     {
         const float bin = (float) k;
         punchCurve[k] = smoothStep (bin / e) * smoothStep ((bin - p) / (e - p));
-        sizzleCurve[k] = smoothStep ((bin - a) / ((float) sizzleLoBin - a))
-                         * smoothStep ((bin - b) / ((float) sizzleHiBin - b));
+        sizzleCurve[k] = smoothStep ((bin - a) / (sizzleLo - a)) * smoothStep ((bin - b) / (sizzleHi - b));
     }
 
-    punchTopBin = (int) p;
+    // The edges only bound the meters' sums; an edge beyond the spectrum (a band above the
+    // Nyquist frequency, or a very low rate) is held at its end, which counts the same bins.
+    const auto toBin = [this] (float edge) { return (int) std::min (edge, (float) bins); };
+    sizzleLoBin = toBin (sizzleLo);
+    sizzleHiBin = toBin (sizzleHi);
+    punchTopBin = toBin (p);
 }
 
 void SpectralStereoEngine::analyseFrame() noexcept

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -27,7 +28,13 @@ SpectralStereoEngine::~SpectralStereoEngine()
 
 void SpectralStereoEngine::prepare (float newSampleRate)
 {
-    sampleRate = newSampleRate;
+    // A rate that is not a positive number keeps the previous one, so that frame size, band
+    // edges and fade step stay defined.
+    if (newSampleRate > 0.0f && newSampleRate <= std::numeric_limits<float>::max())
+        sampleRate = newSampleRate;
+    else if (! (sampleRate > 0.0f))
+        sampleRate = constructionRate;
+    newSampleRate = sampleRate;
     N = newSampleRate >= 96000.0f ? 8192 : (newSampleRate >= 48000.0f ? 4096 : 2048);
     outMask = inMask = 2 * N - 1;
     const int previousBins = bins;
@@ -50,8 +57,14 @@ void SpectralStereoEngine::prepare (float newSampleRate)
 
     // Bins that no curve has reached yet pass at unity gain. The reset is left to the next
     // rebuild (requested below), so the tables keep a single writer.
+    equaliserGeometry = EqualiserGeometry { bins, sampleRate / (float) N };
     if (bins > previousBins)
-        unityFromBin = std::min (unityFromBin, previousBins);
+    {
+        int from = unityFromBin.load();
+        while (from > previousBins && ! unityFromBin.compare_exchange_weak (from, previousBins))
+        {
+        }
+    }
 
     hartleyTransform = std::make_unique<HartleyTransform> (N);
 

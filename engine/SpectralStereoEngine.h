@@ -98,7 +98,17 @@ public:
     // Equaliser gain and bin-index tables: rebuilt aside, read by frames through `eq`.
     EqualiserTables equaliserTables;
     const EqualiserTables::Tables* eq = nullptr;
-    int unityFromBin = EqualiserTables::maxBins; // entries from here to bins await unity gain
+
+    // What a rebuild, which may run on another thread while prepare runs, needs of the
+    // preparation: published together, so a rebuild sees one consistent pair.
+    struct alignas (8) EqualiserGeometry
+    {
+        int bins = 0;
+        float binWidth = 0.0f;
+    };
+    RelaxedAtomic<EqualiserGeometry> equaliserGeometry;
+    // Entries from here to bins await unity gain: lowered by prepare, taken by the next rebuild.
+    std::atomic<int> unityFromBin { EqualiserTables::maxBins };
 
     float eps = 1e-12f;
     RelaxedAtomic<float> width { 1.0f };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -127,6 +128,33 @@ INSTANTIATE_TEST_SUITE_P (Rates, BandCurves,
                                              BandCase { 48000, 4096, 11.71875f, 4, 20, 597.33f, 938, 1280, 1710.93f },
                                              BandCase { 88200, 4096, 21.533203f, 2, 11, 325.08f, 510, 696, 931.12f },
                                              BandCase { 96000, 8192, 11.71875f, 4, 20, 597.33f, 938, 1280, 1710.93f }));
+
+// Rates outside the table above: at 22.05 kHz the sizzle band reaches beyond the Nyquist
+// frequency, at 384 kHz the punch band ends at bin 5. The edges stay inside the spectrum and the
+// curves inside 0..1.
+TEST_F (SpectralFrame, BandCurvesAtUnusualRatesStayInsideTheSpectrum)
+{
+    struct Case
+    {
+        double rate;
+        int punchTop;
+        int sizzleLo;
+        int sizzleHi;
+        float sizzleAtTheTop;
+    };
+    for (const auto c : { Case { 22050.0, 22, 1021, 1024, 1.0f }, Case { 384000.0, 5, 234, 320, 0.0f } })
+    {
+        SCOPED_TRACE (c.rate);
+        prepare (c.rate);
+        EXPECT_EQ (engine.punchTopBin, c.punchTop);
+        EXPECT_EQ (engine.sizzleLoBin, c.sizzleLo);
+        EXPECT_EQ (engine.sizzleHiBin, c.sizzleHi);
+        for (const float* curve : { engine.punchCurve.get(), engine.sizzleCurve.get() })
+            EXPECT_TRUE (std::all_of (curve, curve + engine.bins, [] (float x) { return x >= 0.0f && x <= 1.0f; }));
+        EXPECT_NEAR (engine.sizzleCurve[engine.bins - 1], c.sizzleAtTheTop, 0.01f);
+        EXPECT_EQ (engine.punchCurve[c.punchTop], 0.0f);
+    }
+}
 
 // ---- transient detection
 

@@ -466,6 +466,71 @@ TEST (ProcessorPrepare, FrameSizeAndLatencyFollowTheRate)
     }
 }
 
+// A rate that is not a positive number, or lies beyond the float range, keeps the previous valid
+// one: frame size, latency and the on/off fade of that rate; a new instance keeps the rate it
+// was constructed for.
+TEST (ProcessorPrepare, UnusableRateKeepsThePreviousOne)
+{
+    const double unusable[] = { 0.0, -48000.0, std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                                1.0e300 };
+    for (const double rate : unusable)
+    {
+        SCOPED_TRACE (rate);
+        Processor fresh;
+        fresh.prepareToPlay (rate, 512);
+        EXPECT_EQ (fresh.getLatencySamples(), 2048);
+
+        Processor processor;
+        processor.prepareToPlay (96000.0, 512);
+        processor.prepareToPlay (rate, 512);
+        EXPECT_EQ (processor.getLatencySamples(), 8192);
+
+        // The fade of 96 kHz: 4594 samples.
+        processor.setParameterValue ("parActive", 0.0f);
+        processBlocks (processor, silence (4593), 512);
+        EXPECT_GT (processor.engine->wet, 0.0f);
+        processBlocks (processor, silence (1), 1);
+        EXPECT_EQ (processor.engine->wet, 0.0f);
+    }
+}
+
+// After a drop of the rate while fewer than two points are in use, the bins still find their
+// place in the equaliser table of the new frame size.
+TEST (ProcessorPrepare, RateDropWithFewerThanTwoPointsMapsTheBinsAnew)
+{
+    Processor processor;
+    processor.prepareToPlay (96000.0, 512);
+    processor.setParameterValue ("numEQ", 1.0f);
+    processor.prepareToPlay (44100.0, 512);
+
+    Processor reference;
+    reference.prepareToPlay (44100.0, 512);
+    EXPECT_EQ (equaliserSnapshot (*processor.engine).index, equaliserSnapshot (*reference.engine).index);
+}
+
+// Rates outside the usual ones: at 22.05 kHz the sizzle band lies above the Nyquist frequency, at
+// 384 kHz the punch band covers a few bins. Every stage at its maximum stays finite and in range.
+TEST (ProcessorPrepare, UnusualRatesRenderFiniteOutput)
+{
+    for (const double rate : { 22050.0, 384000.0 })
+    {
+        SCOPED_TRACE (rate);
+        Processor processor;
+        processor.prepareToPlay (rate, 512);
+        for (const auto* id : { "parStereoWidth", "parPunch", "parSizzle", "parShape", "parGain", "parEQGain" })
+            processor.setParameterValue (id, 1.0f);
+
+        const auto output = processBlocks (processor, noise (6 * processor.getLatencySamples(), 0.5f), 512);
+        for (const auto* channel : { &output.left, &output.right })
+            EXPECT_TRUE (std::all_of (channel->begin(), channel->end(),
+                                      [] (float x) { return std::isfinite (x) && std::abs (x) <= 1.0f; }));
+        EXPECT_TRUE (std::isfinite (processor.punchMeter.load()));
+        EXPECT_TRUE (std::isfinite (processor.sizzleMeter.load()));
+        EXPECT_GT (processor.sizzleMeter.load(), 0.0f);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Block processing
 
@@ -728,6 +793,30 @@ TEST (ProcessorBlock, BypassDelaysByTheLatencyAndLeavesTheDisplayValuesAlone)
     EXPECT_EQ (processor.clipLevel, 0.5f);
     EXPECT_EQ (processor.punchMeter, 0.25f);
     EXPECT_EQ (processor.sizzleMeter, 0.125f);
+}
+
+// A block of fewer than two channels (the layout always has two outputs, but a host may hand
+// over less): both paths leave it as it came and write nothing beyond it.
+TEST (ProcessorBlock, FewerThanTwoChannelsLeaveTheBufferAlone)
+{
+    for (const auto path : { Path::processed, Path::bypassed })
+    {
+        Processor processor;
+        processor.prepareToPlay (44100.0, 64);
+        const auto input = noise (64, 0.5f);
+        juce::AudioBuffer<float> buffer (1, 64);
+        buffer.copyFrom (0, 0, input.left.data(), 64);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 100; ++block)
+        {
+            if (path == Path::processed)
+                processor.processBlock (buffer, midi);
+            else
+                processor.processBlockBypassed (buffer, midi);
+        }
+        EXPECT_EQ (std::memcmp (buffer.getReadPointer (0), input.left.data(), 64 * sizeof (float)), 0);
+    }
 }
 
 TEST (ProcessorBlock, MidiAndChannelsBeyondTheSecondAreUntouched)

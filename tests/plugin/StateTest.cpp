@@ -471,7 +471,7 @@ TEST (ProcessorState, HostChunkOfLegacySizeIsReadAsXml)
         SCOPED_TRACE (size);
         Processor source;
         giveDistinctState (source, 8);
-        source.currentName = {};
+        source.currentName = juce::String();
         juce::MemoryBlock chunk;
         source.getStateInformation (chunk);
         ASSERT_LT ((int) chunk.getSize(), size);
