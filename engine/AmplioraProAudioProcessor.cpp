@@ -134,7 +134,7 @@ void AmplioraProAudioProcessor::prepareToPlay (double sampleRate, int)
     // instead of coming back wet.
     engine->setActiveImmediately (getParameterValue (ParameterIds::active) > 0.0f);
 
-    setLatencySamples (engine->N);
+    setLatencySamples (engine->getFrameSize());
 }
 
 void AmplioraProAudioProcessor::releaseResources() {}
@@ -185,10 +185,10 @@ void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     if (peakLeft >= 1.0f || peakRight >= 1.0f)
         clipLevel = 1.0f;
 
-    if (eng.sizzleMeter > sizzleMeter)
-        sizzleMeter = eng.sizzleMeter.load();
-    if (eng.punchMeter > punchMeter)
-        punchMeter = eng.punchMeter.load();
+    if (const float meter = eng.getSizzleMeter(); meter > sizzleMeter)
+        sizzleMeter = meter;
+    if (const float meter = eng.getPunchMeter(); meter > punchMeter)
+        punchMeter = meter;
 }
 
 void AmplioraProAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -72,12 +72,3 @@ void SpectralStereoEngine::setEqualiserCurve (const EqualiserPoint* points, int 
 
     equaliserTables.publish();
 }
-
-float SpectralStereoEngine::eqGainAt (int bin) const noexcept
-{
-    const float pos = eq->index[(size_t) bin];
-    const int i = (int) pos;
-    const float t = pos - (float) i;
-    const int i2 = std::min (i + 1, bins - 1);
-    return eq->gain[(size_t) i] + (eq->gain[(size_t) i2] - eq->gain[(size_t) i]) * t;
-}

@@ -22,9 +22,6 @@ float smoothStep (float x) noexcept
 
 void SpectralStereoEngine::computeBandCurves() noexcept
 {
-    // The kernels are chosen on first use; that must not be a frame on the audio thread.
-    SpectralKernels::fastest();
-
     const float w = sampleRate / (float) N;
     const float v = 1.0f / w;
     const float p = std::floor (240.0f * v);
@@ -55,7 +52,7 @@ void SpectralStereoEngine::analyseFrame() noexcept
     for (int ch = 0; ch < channels; ++ch)
         hartleyTransform->forward (frame[(size_t) ch].get());
 
-    SpectralKernels::fastest().analyse ({ { frame[0].get(), frame[1].get() },
+    kernels.analyse ({ { frame[0].get(), frame[1].get() },
                                           { mag[0].get(), mag[1].get() },
                                           sumMag.get(),
                                           prevSum.get(),
@@ -67,7 +64,7 @@ void SpectralStereoEngine::analyseFrame() noexcept
 void SpectralStereoEngine::normaliseSpectrum (const float* frameData, float* normData, const float* magData,
                                               int firstBin, int endBin) const noexcept
 {
-    SpectralKernels::fastest().normalise (frameData, normData, magData, firstBin, endBin, bins);
+    kernels.normalise (frameData, normData, magData, firstBin, endBin, bins);
 }
 
 void SpectralStereoEngine::applyStereoAlgorithm (float* magLeft, float* magRight) noexcept
@@ -77,13 +74,12 @@ void SpectralStereoEngine::applyStereoAlgorithm (float* magLeft, float* magRight
     if (algo == 2 || w <= 1.0f)
         return;
 
-    SpectralKernels::fastest().applyStereo ({ magLeft, magRight, calmCount.get(), bins, algo, w });
+    kernels.applyStereo ({ magLeft, magRight, calmCount.get(), bins, algo, w });
 }
 
 void SpectralStereoEngine::synthesiseChannel (float* frameData, const float* normData, const float* magData,
                                               int firstBin, int endBin) noexcept
 {
-    const auto& kernels = SpectralKernels::fastest();
     const bool effectOn = wet > 0.0f;
 
     const auto sums = kernels.synthesise ({ frameData,

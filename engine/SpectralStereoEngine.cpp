@@ -14,7 +14,8 @@ constexpr float constructionRate = 44410.0f;
 } // namespace
 
 SpectralStereoEngine::SpectralStereoEngine (AmplioraProAudioProcessor& owner)
-    : processor (&owner)
+    : kernels (SpectralKernels::fastest())
+    , processor (&owner)
 {
     prepare (constructionRate);
     eqGain = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/EqualiserTables.h"
 #include "engine/HartleyTransform.h"
 #include "engine/RelaxedAtomic.h"
+#include "engine/SpectralKernels.h"
 
 #include <array>
 #include <atomic>
@@ -46,24 +47,39 @@ public:
     // The display spectrum the editor should read: the one completed most recently.
     const DisplaySpectrum& latestDisplaySpectrum() const noexcept;
 
+    // Frame size N (2048, 4096 or 8192), the latency in samples.
+    int getFrameSize() const noexcept { return N; }
+
+    // Meters of the latest frame, read by the processor after each block.
+    float getPunchMeter() const noexcept { return punchMeter; }
+    float getSizzleMeter() const noexcept { return sizzleMeter; }
+
+    // ---- parameters in engine units, written by the processor on any thread
+    RelaxedAtomic<float> eqGain { 0.0f };
+    RelaxedAtomic<float> punch { 0.0f };
+    RelaxedAtomic<float> sizzle { 0.0f };
+    RelaxedAtomic<float> shapeTarget { 0.0f };
+    RelaxedAtomic<float> gain { 1.0f };
+    RelaxedAtomic<float> width { 1.0f };
+    RelaxedAtomic<int> algorithm { 0 };
+
+private:
+    // Tests reach the internals through this one class (tests/support/EngineTestAccess.h).
+    friend class EngineTestAccess;
+
+    // The per-bin loops, chosen once for this CPU when the engine is made.
+    const SpectralKernels::Kernels& kernels;
+
     // ---- fade state, written by the audio thread only (and by prepare)
     float wet = 1.0f;
     float wetStep = 0.0f;
     float sampleRate = 0.0f;
 
-    // ---- parameters in engine units, written by the processor on any thread
-    RelaxedAtomic<float> eqGain { 0.0f };
-
     int N = 0;
     int outMask = 0;
     int inMask = 0;
     int bins = 0;
-
-    RelaxedAtomic<float> punch { 0.0f };
-    RelaxedAtomic<float> sizzle { 0.0f };
-    RelaxedAtomic<float> shapeTarget { 0.0f };
     float shapeSmoothed = 0.0f;
-    RelaxedAtomic<float> gain { 1.0f };
 
     int hop = 0;
     float scale = 0.0f;
@@ -86,7 +102,6 @@ public:
     EngineBuffer<float> sizzleCurve;
     std::unique_ptr<HartleyTransform> hartleyTransform;
 
-    // Meters of the latest frame, read by the processor after each block.
     RelaxedAtomic<float> punchMeter { 0.0f };
     RelaxedAtomic<float> sizzleMeter { 0.0f };
 
@@ -111,8 +126,6 @@ public:
     std::atomic<int> unityFromBin { EqualiserTables::maxBins };
 
     float eps = 1e-12f;
-    RelaxedAtomic<float> width { 1.0f };
-    RelaxedAtomic<int> algorithm { 0 };
     int channels = 2;
     int punchTopBin = 0;
     int sizzleLoBin = 0;
@@ -128,11 +141,8 @@ public:
     void synthesiseChannel (float* frameData, const float* normData, const float* magData, int firstBin,
                             int endBin) noexcept;
 
-    // ---- equaliser curve helpers
     static float catmullRomAt (const EqualiserPoint* points, int numPoints, float u, int segment) noexcept;
-    float eqGainAt (int bin) const noexcept;
 
-private:
     void runFrame() noexcept;
     void overlapAdd (size_t channel) noexcept;
     static void fillWindow (float* windowData, int count) noexcept;

@@ -153,9 +153,9 @@ TEST (ParameterSet, NewInstanceStartsWithTheDefaultsApplied)
     EXPECT_EQ (processor.currentName, "default");
     EXPECT_EQ (processor.getLatencySamples(), 0);
 
-    const auto& engine = *processor.engine;
-    EXPECT_EQ (engine.wet, 1.0f);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    auto& engine = *processor.engine;
+    EXPECT_EQ (inside (engine).wet(), 1.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
     EXPECT_EQ (engine.gain, 1.0f);
     EXPECT_EQ (engine.width, 1.0f);
     EXPECT_EQ (engine.algorithm, 0);
@@ -216,16 +216,16 @@ TEST (ParameterServices, ActiveIsOnForAnyValueAboveZero)
     // The engine starts a fade with its next sample.
     processor.setParameterValue ("parActive", 0.0f);
     processBlocks (processor, silence (1), 1);
-    EXPECT_LT (engine.wetStep, 0.0f);
+    EXPECT_LT (inside (engine).wetStep(), 0.0f);
     engine.setActiveImmediately (false);
 
     processor.setParameterValue ("parActive", 0.01f);
     processBlocks (processor, silence (1), 1);
-    EXPECT_GT (engine.wetStep, 0.0f);
+    EXPECT_GT (inside (engine).wetStep(), 0.0f);
     processBlocks (processor, silence (10), 10);
     processor.setParameterValue ("parActive", 0.0f);
     processBlocks (processor, silence (1), 1);
-    EXPECT_LT (engine.wetStep, 0.0f);
+    EXPECT_LT (inside (engine).wetStep(), 0.0f);
 }
 
 TEST (ParameterServices, SwitchingOffAndOnBeforeAnySampleStaysFullyWet)
@@ -237,8 +237,8 @@ TEST (ParameterServices, SwitchingOffAndOnBeforeAnySampleStaysFullyWet)
     EXPECT_EQ (processor.getParameterValue ("parActive"), 1.0f);
 
     processBlocks (processor, noise (512, 0.1f), 512);
-    EXPECT_EQ (processor.engine->wet, 1.0f);
-    EXPECT_EQ (processor.engine->wetStep, 0.0f);
+    EXPECT_EQ (inside (processor).wet(), 1.0f);
+    EXPECT_EQ (inside (processor).wetStep(), 0.0f);
 }
 
 TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
@@ -248,8 +248,8 @@ TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
     processor.prepareToPlay (48000.0, 512);
     const int n = processor.getLatencySamples();
 
-    EXPECT_EQ (processor.engine->wet, 0.0f);
-    EXPECT_EQ (processor.engine->wetStep, 0.0f);
+    EXPECT_EQ (inside (processor).wet(), 0.0f);
+    EXPECT_EQ (inside (processor).wetStep(), 0.0f);
 
     // Fully dry from the first sample: the input comes back N samples later, untouched by the
     // spectral path (which would also carry an echo at N + 1).
@@ -261,7 +261,7 @@ TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
     // Switching on afterwards fades in as usual.
     processor.setParameterValue ("parActive", 1.0f);
     processBlocks (processor, silence (1), 1);
-    EXPECT_GT (processor.engine->wetStep, 0.0f);
+    EXPECT_GT (inside (processor).wetStep(), 0.0f);
 }
 
 TEST (ParameterServices, EqPointsOutsideTheSixteenReadAsZeroAndAreIgnored)
@@ -417,7 +417,7 @@ TEST (EqualiserRebuild, PrepareRebuildsForTheNewFrameSize)
     Processor reference;
     reference.prepareToPlay (96000.0, 512);
     reference.setParameterValue ("eqY0", 0.1f);
-    EXPECT_EQ (processor.engine->bins, 4096);
+    EXPECT_EQ (inside (processor).bins(), 4096);
     EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
 }
 
@@ -460,8 +460,8 @@ TEST (ProcessorPrepare, FrameSizeAndLatencyFollowTheRate)
     for (const auto& [rate, n] : cases)
     {
         processor.prepareToPlay (rate, 512);
-        EXPECT_EQ (processor.engine->N, n) << rate;
-        EXPECT_EQ (processor.engine->hop, n / 4) << rate;
+        EXPECT_EQ (processor.engine->getFrameSize(), n) << rate;
+        EXPECT_EQ (inside (processor).hop(), n / 4) << rate;
         EXPECT_EQ (processor.getLatencySamples(), n) << rate;
     }
 }
@@ -489,9 +489,9 @@ TEST (ProcessorPrepare, UnusableRateKeepsThePreviousOne)
         // The fade of 96 kHz: 4594 samples.
         processor.setParameterValue ("parActive", 0.0f);
         processBlocks (processor, silence (4593), 512);
-        EXPECT_GT (processor.engine->wet, 0.0f);
+        EXPECT_GT (inside (processor).wet(), 0.0f);
         processBlocks (processor, silence (1), 1);
-        EXPECT_EQ (processor.engine->wet, 0.0f);
+        EXPECT_EQ (inside (processor).wet(), 0.0f);
     }
 }
 
@@ -691,8 +691,7 @@ TEST (ProcessorBlock, HeldPeakKeepsRaisingTheClipLevelUntilPrepare)
 
     // As the editor's render would, between blocks.
     processor.clipLevel = 0.0f;
-    processor.engine->punchMeter = 0.25f;
-    processor.engine->sizzleMeter = 0.5f;
+    inside (processor).setMeters (0.25f, 0.5f);
 
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
@@ -716,11 +715,11 @@ TEST (ProcessorBlock, MetersKeepTheLargestValues)
 {
     Processor processor;
     processor.prepareToPlay (44100.0, 512);
-    processor.engine->punchMeter = 0.5f;
+    inside (processor).setMeters (0.5f, 0.0f);
     processBlocks (processor, silence (1), 1);
     EXPECT_EQ (processor.punchMeter, 0.5f);
 
-    processor.engine->punchMeter = 0.25f;
+    inside (processor).setMeters (0.25f, 0.0f);
     processBlocks (processor, silence (1), 1);
     EXPECT_EQ (processor.punchMeter, 0.5f);
 }
@@ -781,8 +780,7 @@ TEST (ProcessorBlock, BypassDelaysByTheLatencyAndLeavesTheDisplayValuesAlone)
     processor.clipLevel = 0.5f;
     processor.punchMeter = 0.25f;
     processor.sizzleMeter = 0.125f;
-    processor.engine->punchMeter = 1.0f;
-    processor.engine->sizzleMeter = 1.0f;
+    inside (processor).setMeters (1.0f, 1.0f);
 
     auto input = noise (3 * n, 1.5f); // beyond full scale: no clamp on this path
     const auto output = processBlocks (processor, input, 512, Path::bypassed);

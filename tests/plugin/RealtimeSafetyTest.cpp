@@ -315,7 +315,7 @@ TEST (Concurrency, SwitchLandingOnTheEndOfAFadeIsNeverLost)
 
         runSamples (fadeLength + 1, false);
         const float expectedWet = startsOn (trial) ? 1.0f : 0.0f;
-        if (engine.wet != expectedWet || engine.wetStep != 0.0f)
+        if (inside (engine).wet() != expectedWet || inside (engine).wetStep() != 0.0f)
             ++lost;
     }
     switcher.join();

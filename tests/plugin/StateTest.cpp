@@ -1,6 +1,7 @@
 #include "editor/EditorTestSupport.h"
 #include "engine/AmplioraProAudioProcessor.h"
 #include "support/DamagedStates.h"
+#include "support/EngineTestAccess.h"
 #include "support/LegacyRecord.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +133,9 @@ void expectAllParametersFinite (const Processor& processor)
 
 std::vector<float> equaliserGains (const Processor& processor)
 {
-    const auto& tables = processor.engine->equaliserTables.working();
-    return { tables.gain.begin(), tables.gain.begin() + processor.engine->bins };
+    EngineTestAccess access (*processor.engine);
+    const auto& tables = access.publishedEqualiser();
+    return { tables.gain.begin(), tables.gain.begin() + access.bins() };
 }
 
 // Renders deterministic noise through a prepared processor.

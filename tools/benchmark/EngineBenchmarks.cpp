@@ -70,15 +70,16 @@ void engineFrame (benchmark::State& state)
         position = (position + 1) % noise.getNumSamples();
     };
 
-    // Fill the rings so the frames see signal everywhere.
-    for (int i = 0; i < 2 * engine.N; ++i)
-        next();
-    while (engine.hopCounter != 0)
+    // Fill the rings so the frames see signal everywhere. Preparation started the frame clock,
+    // and 2N samples are whole hops: the next frame comes with the hop-th sample from here.
+    const int frameSize = engine.getFrameSize();
+    const int hop = frameSize / 4;
+    for (int i = 0; i < 2 * frameSize; ++i)
         next();
 
     for (auto _ : state)
     {
-        for (int i = 0; i < engine.hop - 1; ++i)
+        for (int i = 0; i < hop - 1; ++i)
             next();
 
         const auto start = std::chrono::steady_clock::now();
@@ -88,7 +89,7 @@ void engineFrame (benchmark::State& state)
         benchmark::DoNotOptimize (outLeft);
     }
 
-    state.SetLabel ("N = " + std::to_string (engine.N));
+    state.SetLabel ("N = " + std::to_string (frameSize));
 }
 
 // The x of every one of the 16 equaliser points, set as JUCE's VST3 wrapper applies host
