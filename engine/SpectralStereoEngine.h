@@ -29,6 +29,8 @@ public:
     explicit SpectralStereoEngine (AmplioraProAudioProcessor& owner);
     ~SpectralStereoEngine();
 
+    // Sizes and clears the engine for the rate; a rate that is not a positive number keeps the
+    // previous one.
     void prepare (float newSampleRate);
     void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
     void processBypassedSample (float left, float right, float* outLeft, float* outRight) noexcept;
@@ -40,8 +42,9 @@ public:
     // Ends any fade and puts the mix fully on or fully off at once; only while no audio runs.
     void setActiveImmediately (bool on) noexcept;
 
-    // Rebuilds the equaliser tables from points sorted by x; fewer than two points keep them.
-    // Callers serialise rebuilds among themselves.
+    // Rebuilds the equaliser tables from points sorted by x; fewer than two points keep the
+    // curve, and the bins' positions in it follow the frame size in any case. Callers serialise
+    // rebuilds among themselves; prepare may run meanwhile.
     void setEqualiserCurve (const EqualiserPoint* points, int numPoints) noexcept;
 
     // The display spectrum the editor should read: the one completed most recently.
