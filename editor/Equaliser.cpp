@@ -2,7 +2,7 @@
 
 #include "engine/AmplioraProAudioProcessor.h"
 #include "engine/ParameterTable.h"
-#include "engine/SpectralStereoEngine.h"
+#include "engine/EqualiserSpline.h"
 
 #include <algorithm>
 #include <array>
@@ -329,7 +329,7 @@ void Equaliser::resized()
         for (float x = a; x < b + segmentSlack; x += curveStep)
         {
             const float u = (x - a) / (b - a + segmentSlack);
-            const float y = SpectralStereoEngine::catmullRomAt (curve.data(), numPoints, u, i);
+            const float y = equaliserSplineLevel (curve.data(), numPoints, u, i);
             curvePath.lineTo (x * w, y * h);
         }
     }

@@ -2,6 +2,8 @@
 // and the position of every bin in that table.
 #include "engine/SpectralStereoEngine.h"
 
+#include "engine/EqualiserSpline.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,17 +15,7 @@ constexpr float log2Of10Over10 = 0.33219281f;
 float SpectralStereoEngine::catmullRomAt (const EqualiserPoint* points, int numPoints, float u,
                                           int segment) noexcept
 {
-    const float p0 = points[std::max (segment - 2, 0)].y;
-    const float p1 = points[segment - 1].y;
-    const float p2 = points[segment].y;
-    const float p3 = points[std::min (segment + 1, numPoints - 1)].y;
-
-    const float c1 = 0.5f * (p2 - p0);
-    const float c2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-    const float c3 = 0.5f * (p3 - p0) + 1.5f * (p1 - p2);
-    const float y = p1 + u * (c1 + u * (c2 + u * c3));
-
-    return y < 0.0f ? 0.0f : std::min (y, 1.0f);
+    return equaliserSplineLevel (points, numPoints, u, segment);
 }
 
 void SpectralStereoEngine::setEqualiserCurve (const EqualiserPoint* points, int numPoints) noexcept

@@ -214,5 +214,25 @@ TEST_F (EqualiserDrag, PointAddedOnTheCurveAndDraggedUpLiftsItsTone)
     EXPECT_GT (lowLifted, 8.0f);
     EXPECT_GT (lowLifted - levelChange (frequencyAt (high)), 4.0f);
 }
+
+TEST_F (EqualiserDrag, PointDraggedAcrossTakesTheBoostAlong)
+{
+    ASSERT_TRUE (addPointByClicking (onScreen (low, 0.5f)));
+    pointer.drag (onScreen (low, 0.5f), onScreen (low, 0.1f));
+    ASSERT_TRUE (waitForParameter ("eqY1", 0.1f, 1.5f / 108.0f)) << parameter ("eqY1");
+    const float lowBefore = levelChange (frequencyAt (low));
+    const float highBefore = levelChange (frequencyAt (high));
+    EXPECT_GT (lowBefore - highBefore, 4.0f);
+
+    // Only x changes: the equaliser must follow all the same.
+    pointer.drag (onScreen (low, 0.1f), onScreen (high, 0.1f));
+    EXPECT_TRUE (waitForParameter ("eqX1", high, 1.5f / 448.0f)) << parameter ("eqX1");
+    EXPECT_NEAR (parameter ("eqY1"), 0.1f, 1.5f / 108.0f);
+    const float highAfter = levelChange (frequencyAt (high));
+    const float lowAfter = levelChange (frequencyAt (low));
+    EXPECT_GT (highAfter, 8.0f);
+    EXPECT_GT (highAfter - highBefore, 4.0f);
+    EXPECT_GT (lowBefore - lowAfter, 4.0f);
+}
 } // namespace
 } // namespace ampliora::hosttest
