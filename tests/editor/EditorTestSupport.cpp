@@ -72,11 +72,11 @@ void openInWindow (juce::Component& component)
     component.setVisible (true);
 }
 
-void moveMouseWithin (juce::Component& window, juce::Point<float> position)
+void moveMouseWithin (juce::Component& window, juce::Point<float> position, juce::ModifierKeys modifiers)
 {
     auto* peer = window.getPeer();
     ASSERT_NE (peer, nullptr) << "the component is not on the desktop";
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, modifiers,
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());
 }

@@ -39,8 +39,10 @@ juce::MouseEvent dragEventOn (juce::Component& component, juce::Point<float> dow
 void openInWindow (juce::Component& component);
 
 // Moves the mouse to a position within a window (a component on the desktop) through its peer,
-// as the window system's pointer motion does: JUCE then sends the enter and exit events.
-void moveMouseWithin (juce::Component& window, juce::Point<float> position);
+// as the window system's pointer motion does: JUCE then sends the enter and exit events. With
+// button flags in the modifiers the button goes down there (or stays down: a drag); without,
+// a held button is released.
+void moveMouseWithin (juce::Component& window, juce::Point<float> position, juce::ModifierKeys modifiers = {});
 
 // Sets the modifier keys JUCE reports as held for the lifetime of the object.
 class ScopedModifiers

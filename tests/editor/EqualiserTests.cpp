@@ -563,3 +563,48 @@ TEST_F (EditorFixture, EqualiserPanelHoldsTheCurveEditorAtItsSize)
         EXPECT_LT (peak, 0.2f);
     }
 }
+
+// The gestures as the window system delivers them: through the editor window's peer, at window
+// positions, so nothing drawn over the equaliser may take them.
+TEST_F (EditorFixture, GesturesThroughTheWindowReachTheCurve)
+{
+    const auto editor = openEditor();
+    editortest::openInWindow (*editor);
+    auto& curve = *editor->equaliserPanel->curveEditor;
+    const auto at = [&] (float x, float y)
+    {
+        return curve.localPointToGlobal (
+                   juce::Point<float> (x * (float) curve.getWidth(), y * (float) curve.getHeight())) -
+               editor->getScreenPosition().toFloat();
+    };
+    const juce::ModifierKeys left{juce::ModifierKeys::leftButtonModifier};
+    const auto click = [&] (juce::Point<float> position, juce::ModifierKeys modifiers)
+    {
+        editortest::moveMouseWithin (*editor, position);
+        editortest::moveMouseWithin (*editor, position, modifiers);
+        editortest::moveMouseWithin (*editor, position);
+    };
+    const auto point = [this] (int i) { return processor->getEqPoint (i); };
+
+    click (at (0.5f, 0.5f), left);
+    ASSERT_EQ (processor->getParameterValue (ParameterIds::numEq), 3.0f);
+    EXPECT_NEAR (point (1).x, 0.5f, 0.01f);
+
+    editortest::moveMouseWithin (*editor, at (0.5f, 0.5f), left);
+    for (const float x : {0.45f, 0.4f, 0.35f})
+        editortest::moveMouseWithin (*editor, at (x, 0.25f), left);
+    editortest::moveMouseWithin (*editor, at (0.35f, 0.25f));
+    EXPECT_NEAR (point (1).x, 0.35f, 0.01f);
+    EXPECT_NEAR (point (1).y, 0.25f, 0.02f);
+
+    {
+        // The window system reports keys held as the state of the keyboard.
+        const editortest::ScopedModifiers altHeld (juce::ModifierKeys (juce::ModifierKeys::altModifier));
+        click (at (0.35f, 0.25f), left);
+    }
+    EXPECT_FLOAT_EQ (point (1).y, 0.5f);
+
+    click (at (0.35f, 0.5f), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (processor->getParameterValue (ParameterIds::numEq), 2.0f);
+    EXPECT_EQ (point (1), juce::Point<float> (1.0f, 0.5f));
+}
