@@ -1,8 +1,8 @@
 #include "editor/Equaliser.h"
 
 #include "engine/AmplioraProAudioProcessor.h"
-#include "engine/ParameterTable.h"
 #include "engine/EqualiserSpline.h"
+#include "engine/ParameterTable.h"
 
 #include <algorithm>
 #include <array>
