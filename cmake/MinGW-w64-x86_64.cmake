@@ -31,6 +31,9 @@ endif()
 # MinGW root.
 set(FST_INCLUDE_DIR /usr/include CACHE PATH "Folder holding pluginterfaces/fst/fst.h")
 
+# Release files leave out the symbol table and the debug sections of MinGW's own static
+# libraries: Windows debuggers do not read them.
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+  set(CMAKE_${kind}_LINKER_FLAGS_RELEASE_INIT "-s")
 endforeach()
