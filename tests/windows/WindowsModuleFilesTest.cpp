@@ -36,11 +36,11 @@ std::vector<PeFile> peFiles()
 
 // DLLs every Windows x64 installation has.
 const juce::StringArray windowsSystemDlls{
-    "kernel32.dll", "user32.dll",   "gdi32.dll",  "advapi32.dll", "shell32.dll",  "ole32.dll",
-    "oleaut32.dll", "comdlg32.dll", "imm32.dll",  "shlwapi.dll",  "rpcrt4.dll",   "winmm.dll",
-    "version.dll",  "wininet.dll",  "ws2_32.dll", "wsock32.dll",  "opengl32.dll", "msvcrt.dll",
-    "dxgi.dll",     "dwmapi.dll",   "uuid.dll",   "comctl32.dll", "crypt32.dll",  "setupapi.dll",
-    "d2d1.dll",     "dwrite.dll",   "d3d11.dll",  "shcore.dll",   "winhttp.dll",  "bcrypt.dll"};
+    "kernel32.dll", "user32.dll",   "gdi32.dll",    "advapi32.dll", "shell32.dll",  "ole32.dll",
+    "oleaut32.dll", "comdlg32.dll", "imm32.dll",    "shlwapi.dll",  "rpcrt4.dll",   "winmm.dll",
+    "version.dll",  "wininet.dll",  "ws2_32.dll",   "wsock32.dll",  "opengl32.dll", "msvcrt.dll",
+    "dxgi.dll",     "dwmapi.dll",   "comctl32.dll", "crypt32.dll",  "setupapi.dll", "d2d1.dll",
+    "dwrite.dll",   "d3d11.dll",    "shcore.dll",   "winhttp.dll",  "bcrypt.dll"};
 
 // objdump's "DLL Name:" lines and the names of the export table.
 struct PeTables
