@@ -64,7 +64,10 @@ struct Avx2
 };
 } // namespace
 
-void transformAvx2 (const Plan& plan, float* x) noexcept { VectorKernel<Avx2>::run (plan, x); }
+void transformAvx2 (const Plan& plan, float* x, PairOrder order) noexcept
+{
+    VectorKernel<Avx2>::run (plan, x, order);
+}
 } // namespace HartleyKernels
 
 #if defined(__clang__)
@@ -77,7 +80,7 @@ void transformAvx2 (const Plan& plan, float* x) noexcept { VectorKernel<Avx2>::r
 
 namespace HartleyKernels
 {
-void transformAvx2 (const Plan&, float*) noexcept {}
+void transformAvx2 (const Plan&, float*, PairOrder) noexcept {}
 } // namespace HartleyKernels
 
 #endif
