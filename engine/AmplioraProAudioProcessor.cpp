@@ -154,10 +154,11 @@ void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float a = finiteOrZero (left[i]);
-        const float b = mono ? a : finiteOrZero (right[i]);
-        eng.processSample (a, b, left + i, right + i);
+        left[i] = finiteOrZero (left[i]);
+        right[i] = mono ? left[i] : finiteOrZero (right[i]);
     }
+
+    eng.process (left, right, numSamples);
 
     // Clamp and peaks in a separate, branch-free pass that the compiler vectorises.
     for (int i = 0; i < numSamples; ++i)

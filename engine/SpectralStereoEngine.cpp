@@ -167,6 +167,12 @@ void SpectralStereoEngine::processSample (float a, float b, float* outLeft, floa
     }
 }
 
+void SpectralStereoEngine::process (float* left, float* right, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        processSample (left[i], right[i], left + i, right + i);
+}
+
 void SpectralStereoEngine::advanceFade() noexcept
 {
     const float step = wetStep;

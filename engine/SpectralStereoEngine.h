@@ -29,6 +29,11 @@ public:
 
     void prepare (float newSampleRate);
     void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
+
+    // The processed path over a block, in place: left and right hold the input samples and
+    // receive the output; the same samples as processSample one after the other.
+    void process (float* left, float* right, int numSamples) noexcept;
+
     void processBypassedSample (float left, float right, float* outLeft, float* outRight) noexcept;
 
     // Starts the fade into (true) or out of (false) the effect.
