@@ -9,6 +9,8 @@
 
 #include "engine/HartleyKernels.h"
 
+#include <algorithm>
+
 namespace HartleyKernels
 {
 namespace
@@ -124,6 +126,7 @@ template <typename V> struct VectorKernel
     using Reg = typename V::Reg;
     static constexpr int width = V::width;
     static constexpr size_t lanes = (size_t) width; // array bounds
+    static constexpr int lateTileSize = 2048;       // floats: 8 KB
 
     // Bit reversal of 0 .. width - 1 over log2 width bits.
     static constexpr int reversedLane (int lane) noexcept
@@ -150,9 +153,20 @@ template <typename V> struct VectorKernel
 
         bitReverse (x, plan);
 
+        // Late stages whose groups fit a tile run tile by tile, so that consecutive stages find
+        // their data still in the first-level cache; a group depends only on its own samples.
         // The last stage is always late (it has a single group); it can store in pair order.
         const int last = plan.numStages - 1;
-        for (int s = plan.numEarlyStages; s < last; ++s)
+        int s = plan.numEarlyStages;
+        int tiled = s;
+        while (tiled < last && 4 * plan.stages[tiled].subLength <= lateTileSize)
+            ++tiled;
+        if (tiled > s)
+            for (int tile = 0; tile < plan.size; tile += lateTileSize)
+                for (int t = s; t < tiled; ++t)
+                    lateStage<false> (x + tile, std::min (lateTileSize, plan.size), plan.stages[t],
+                                      plan.sqrt2);
+        for (s = tiled; s < last; ++s)
             lateStage<false> (x, plan.size, plan.stages[s], plan.sqrt2);
         if (order == PairOrder::after)
             lateStage<true> (x, plan.size, plan.stages[last], plan.sqrt2);
