@@ -4,20 +4,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
-// The engine and the whole plug-in at work:
-//  - one whole frame (both channels, every step; active settings) against four FFTW real
-//    transforms of its N,
+// The engine and the whole plug-in at work ("active": width 1.5, punch, sizzle and equaliser on):
+//  - one whole frame (both channels, every step; active) against four FFTW real transforms of N,
 //  - processBlock per hop, neutral and active, against four FFTW r2c transforms of N (CPU time),
 //    and as a multiple of real time,
-//  - processBlock at block sizes 64 to 8192 (48 kHz, active), per sample against the fastest.
+//  - processBlock at block sizes 64 to 8192 (48 kHz, active), per sample against the fastest,
+//  - the worst single blocks of 512 samples, also with host automation moving all 16 equaliser
+//    points before every block.
 namespace
 {
 constexpr long sampleRates[] = {44100, 48000, 96000};
-constexpr int hostBlockSize = 512; // of the per-hop figures and the frame benchmark
+constexpr int blockSize = 512; // of the per-hop figures, the frame and the single blocks
 constexpr long blockSizes[] = {64, 128, 256, 512, 1024, 2048, 4096, 8192};
 constexpr long blockSizeRate = 48000;
 
@@ -26,6 +31,11 @@ constexpr int samplesPerIteration = 8192;
 
 const char* const frameName = "EngineFrame";
 const char* const pluginName = "PluginBlocks";
+const char* const blockName = "ProcessBlock512";
+const char* const automatedBlockName = "ProcessBlock512EqAutomation";
+
+// Every single block's time per benchmark and rate, over all repetitions (microseconds).
+std::map<std::pair<std::string, long>, std::vector<double>> blockTimes;
 
 // Noise of a second at -6 dB, different in the two channels.
 juce::AudioBuffer<float> makeNoise (int numSamples)
@@ -48,19 +58,20 @@ enum Settings : long
 
 const char* nameOf (long settings) { return settings == neutral ? "neutral" : "active"; }
 
-std::unique_ptr<AmplioraProAudioProcessor> makePlugin (double sampleRate, int blockSize, long settings)
+std::unique_ptr<AmplioraProAudioProcessor> makeProcessor (double sampleRate, long settings = active,
+                                                          int hostBlockSize = blockSize)
 {
     auto processor = std::make_unique<AmplioraProAudioProcessor>();
     if (settings == active)
     {
-        processor->setParameterValue (ParameterIds::stereoWidth, 0.75f);
+        processor->setParameterValue (ParameterIds::stereoWidth, 0.75f); // engine width 1.5
         processor->setParameterValue (ParameterIds::punch, 0.8f);
         processor->setParameterValue (ParameterIds::sizzle, 0.5f);
         processor->setParameterValue (ParameterIds::eqY (0), 0.3f);
         processor->setParameterValue (ParameterIds::eqY (1), 0.6f);
     }
-    processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
+    processor->setPlayConfigDetails (2, 2, sampleRate, hostBlockSize);
+    processor->prepareToPlay (sampleRate, hostBlockSize);
     return processor;
 }
 
@@ -69,7 +80,7 @@ std::unique_ptr<AmplioraProAudioProcessor> makePlugin (double sampleRate, int bl
 void engineFrame (benchmark::State& state)
 {
     const double sampleRate = (double) state.range (0);
-    const auto processor = makePlugin (sampleRate, hostBlockSize, active);
+    const auto processor = makeProcessor (sampleRate);
     auto& engine = *processor->engine;
     const auto noise = makeNoise ((int) sampleRate);
     const float* const left = noise.getReadPointer (0);
@@ -83,15 +94,16 @@ void engineFrame (benchmark::State& state)
         position = (position + 1) % noise.getNumSamples();
     };
 
-    // Fill the rings so the frames see signal everywhere.
-    for (int i = 0; i < 2 * engine.N; ++i)
-        next();
-    while (engine.hopCounter != 0)
+    // Fill the rings so the frames see signal everywhere. Preparation started the frame clock,
+    // and 2N samples are whole hops: the next frame comes with the hop-th sample from here.
+    const int frameSize = engine.getFrameSize();
+    const int hop = frameSize / 4;
+    for (int i = 0; i < 2 * frameSize; ++i)
         next();
 
     for (auto _ : state)
     {
-        for (int i = 0; i < engine.hop - 1; ++i)
+        for (int i = 0; i < hop - 1; ++i)
             next();
 
         const auto start = std::chrono::steady_clock::now();
@@ -101,7 +113,77 @@ void engineFrame (benchmark::State& state)
         benchmark::DoNotOptimize (outLeft);
     }
 
-    state.SetLabel ("N = " + std::to_string (engine.N));
+    state.SetLabel ("N = " + std::to_string (frameSize));
+}
+
+// The x of every one of the 16 equaliser points, set as JUCE's VST3 wrapper applies host
+// automation: on the audio thread, just before the block.
+class EqualiserAutomation
+{
+public:
+    explicit EqualiserAutomation (AmplioraProAudioProcessor& processor)
+    {
+        processor.setParameterValue (ParameterIds::numEq, 16.0f);
+        for (int i = 0; i < 16; ++i)
+        {
+            processor.setParameterValue (ParameterIds::eqY (i), 0.5f + 0.4f * std::sin ((float) i));
+            points.push_back (processor.apvts.getParameter (ParameterIds::eqX (i)));
+        }
+    }
+
+    void moveAll (int block)
+    {
+        const float offset = 0.4f * std::sin (0.1f * (float) block);
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const float x = ((float) i + 0.5f + offset) / (float) points.size();
+            points[i]->setValue (x);
+            points[i]->sendValueChangedMessageToListeners (x);
+        }
+    }
+
+private:
+    std::vector<juce::RangedAudioParameter*> points;
+};
+
+// Times the processing of each block (and the automation before it), not the copy of fresh input.
+void processBlocks (benchmark::State& state, const char* name, bool automateEqualiser)
+{
+    const long rate = (long) state.range (0);
+    const auto processor = makeProcessor ((double) rate);
+    const auto noise = makeNoise ((int) rate);
+    std::optional<EqualiserAutomation> automation;
+    if (automateEqualiser)
+        automation.emplace (*processor);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+    int block = 0;
+    auto& times = blockTimes[{name, rate}];
+
+    for (auto _ : state)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            buffer.copyFrom (channel, 0, noise, channel, position, blockSize);
+        position = (position + blockSize) % (noise.getNumSamples() - blockSize);
+
+        const auto start = std::chrono::steady_clock::now();
+        if (automation)
+            automation->moveAll (block++);
+        processor->processBlock (buffer, midi);
+        const auto end = std::chrono::steady_clock::now();
+
+        const double seconds = std::chrono::duration<double> (end - start).count();
+        state.SetIterationTime (seconds);
+        times.push_back (1.0e6 * seconds);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+}
+
+void processBlock512 (benchmark::State& state) { processBlocks (state, blockName, false); }
+void processBlock512EqAutomation (benchmark::State& state)
+{
+    processBlocks (state, automatedBlockName, true);
 }
 
 // One iteration is samplesPerIteration samples in host blocks, each block with fresh input copied
@@ -109,22 +191,22 @@ void engineFrame (benchmark::State& state)
 void pluginBlocks (benchmark::State& state)
 {
     const double sampleRate = (double) state.range (0);
-    const int blockSize = (int) state.range (1);
-    const auto processor = makePlugin (sampleRate, blockSize, state.range (2));
+    const int hostBlockSize = (int) state.range (1);
+    const auto processor = makeProcessor (sampleRate, state.range (2), hostBlockSize);
     const auto noise = makeNoise ((int) sampleRate);
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, hostBlockSize);
     juce::MidiBuffer midi;
     int position = 0;
 
     for (auto _ : state)
     {
-        for (int done = 0; done < samplesPerIteration; done += blockSize)
+        for (int done = 0; done < samplesPerIteration; done += hostBlockSize)
         {
-            if (position + blockSize > noise.getNumSamples())
+            if (position + hostBlockSize > noise.getNumSamples())
                 position = 0;
             for (int channel = 0; channel < 2; ++channel)
-                buffer.copyFrom (channel, 0, noise, channel, position, blockSize);
-            position += blockSize;
+                buffer.copyFrom (channel, 0, noise, channel, position, hostBlockSize);
+            position += hostBlockSize;
 
             processor->processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -132,31 +214,51 @@ void pluginBlocks (benchmark::State& state)
     }
 }
 
-long frameSizeFor (long sampleRate)
-{
-    return sampleRate >= 96000 ? 8192 : (sampleRate >= 48000 ? 4096 : 2048);
-}
-
 std::string pluginArguments (long rate, long block, long settings)
 {
     return std::to_string (rate) + "/" + std::to_string (block) + "/" + std::to_string (settings);
+}
+
+// The block time below which the given share of all blocks lies (1 gives the worst).
+double blockTimeQuantile (const char* name, long rate, double share)
+{
+    const auto found = blockTimes.find ({name, rate});
+    if (found == blockTimes.end() || found->second.empty())
+        return 0.0;
+    auto times = found->second;
+    const auto index = (size_t) std::llround (share * (double) (times.size() - 1));
+    std::nth_element (times.begin(), times.begin() + (long) index, times.end());
+    return times[index];
+}
+
+long frameSizeFor (long sampleRate)
+{
+    return sampleRate >= 96000 ? 8192 : (sampleRate >= 48000 ? 4096 : 2048);
 }
 } // namespace
 
 void registerEngineBenchmarks()
 {
     auto* const frame = benchmark::RegisterBenchmark (frameName, engineFrame);
+    auto* const block = benchmark::RegisterBenchmark (blockName, processBlock512);
+    auto* const automated = benchmark::RegisterBenchmark (automatedBlockName, processBlock512EqAutomation);
     for (const long rate : sampleRates)
+    {
         frame->Arg (rate);
+        block->Arg (rate);
+        automated->Arg (rate);
+    }
     applyCommonSettings (frame->UseManualTime());
+    applyCommonSettings (block->UseManualTime());
+    applyCommonSettings (automated->UseManualTime());
 
     auto* const plugin = benchmark::RegisterBenchmark (pluginName, pluginBlocks);
     for (const long rate : sampleRates)
         for (const long settings : {neutral, active})
-            plugin->Args ({rate, hostBlockSize, settings});
-    for (const long block : blockSizes)
-        if (block != hostBlockSize)
-            plugin->Args ({blockSizeRate, block, active});
+            plugin->Args ({rate, blockSize, settings});
+    for (const long size : blockSizes)
+        if (size != blockSize)
+            plugin->Args ({blockSizeRate, size, active});
     applyCommonSettings (plugin);
 }
 
@@ -185,7 +287,7 @@ void printEngineFigures (const TimeTable& table)
 
     std::printf (
         "\nThe whole plug-in: processBlock (blocks of %d) per hop of N/4 samples, against four FFTW\n",
-        hostBlockSize);
+        blockSize);
     std::printf (
         "r2c transforms of N. Thread CPU time, median of the repetitions. Active: width 1.5, punch,\n");
     std::printf ("sizzle and equaliser on.\n\n");
@@ -199,7 +301,7 @@ void printEngineFigures (const TimeTable& table)
         const auto r2c = table.find (fftwRealForwardName, n);
         for (const long settings : {neutral, active})
         {
-            const auto blocks = table.find (pluginName, pluginArguments (rate, hostBlockSize, settings));
+            const auto blocks = table.find (pluginName, pluginArguments (rate, blockSize, settings));
             const double perHop = blocks ? blocks->cpuMedian * (double) hop / samplesPerIteration : 0.0;
             const double fourR2c = r2c ? 4.0 * r2c->cpuMedian : 0.0;
             const double realTime = 1.0e6 * samplesPerIteration / (double) rate;
@@ -227,5 +329,24 @@ void printEngineFigures (const TimeTable& table)
         std::printf ("%6ld  %12.3f  %12.1f  %14.2f\n", block, time * (double) hop / samplesPerIteration,
                      time > 0.0 ? 1.0e6 * samplesPerIteration / (double) blockSizeRate / time : 0.0,
                      fastest > 0.0 ? time / fastest : 0.0);
+    }
+
+    std::printf (
+        "\nSingle blocks (us), plain and with host automation moving the x of all 16 equaliser points\n");
+    std::printf (
+        "before every block (one rebuild per block): the 99.9th percentile and the worst of every\n");
+    std::printf ("block timed (the worst includes the machine's scheduling noise), and the automated\n");
+    std::printf ("99.9th percentile as a share of the block's duration\n\n");
+    std::printf ("%6s  %12s  %12s  %16s  %16s  %14s\n", "rate", "plain 99.9%", "plain worst",
+                 "automated 99.9%", "automated worst", "of real time");
+
+    for (const long rate : sampleRates)
+    {
+        const double realTimeMicroseconds = 1.0e6 * blockSize / (double) rate;
+        const double automatedHigh = blockTimeQuantile (automatedBlockName, rate, 0.999);
+        std::printf ("%6ld  %12.1f  %12.1f  %16.1f  %16.1f  %13.1f%%\n", rate,
+                     blockTimeQuantile (blockName, rate, 0.999), blockTimeQuantile (blockName, rate, 1.0),
+                     automatedHigh, blockTimeQuantile (automatedBlockName, rate, 1.0),
+                     100.0 * automatedHigh / realTimeMicroseconds);
     }
 }
