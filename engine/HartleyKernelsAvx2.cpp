@@ -5,12 +5,7 @@
 #if AMPLIORA_HARTLEY_AVX2_KERNEL
 #include <immintrin.h>
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "engine/Avx2TargetBegin.h"
 
 #include "engine/HartleyVectorKernel.h"
 
@@ -70,11 +65,7 @@ void transformAvx2 (const Plan& plan, float* x, PairOrder order) noexcept
 }
 } // namespace HartleyKernels
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "engine/Avx2TargetEnd.h"
 
 #else
 
