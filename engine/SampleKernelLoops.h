@@ -5,7 +5,10 @@
 
 #include "engine/SampleKernels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace SampleKernels
 {
@@ -111,6 +114,58 @@ inline void setWindowedRun (float* __restrict ring, const float* __restrict wind
         ring[k] = window[k] * frame[k];
 }
 
-constexpr Kernels loopKernels{processStretch, windowRun, addWindowedRun, setWindowedRun};
+// Bit tests rather than std::isfinite/isnan, so the checks survive -ffinite-math-only builds.
+inline uint32_t bitsOf (float x) noexcept
+{
+    uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
+
+inline float finiteOrZero (float x) noexcept { return (bitsOf (x) & 0x7f800000u) != 0x7f800000u ? x : 0.0f; }
+
+// Clamps to [-1, 1]; NaN becomes 0.
+inline float clampOutput (float x) noexcept
+{
+    const bool notANumber = (bitsOf (x) & 0x7fffffffu) > 0x7f800000u;
+    x = x < -1.0f ? -1.0f : x;
+    x = x > 1.0f ? 1.0f : x;
+    return notANumber ? 0.0f : x;
+}
+
+inline void sanitiseRun (float* __restrict left, float* __restrict right, int count, bool mono) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        left[i] = finiteOrZero (left[i]);
+    if (mono)
+        std::memcpy (right, left, (size_t) count * sizeof (float));
+    else
+        for (int i = 0; i < count; ++i)
+            right[i] = finiteOrZero (right[i]);
+}
+
+// The peak taken on the magnitudes' bit patterns: for floats of +0 and above (no clamped value is
+// a NaN) they order as the values do, and an integer maximum vectorises where a float one may not.
+inline float clampChannel (float* __restrict samples, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        samples[i] = clampOutput (samples[i]);
+
+    uint32_t peakBits = 0;
+    for (int i = 0; i < count; ++i)
+        peakBits = std::max (peakBits, bitsOf (samples[i]) & 0x7fffffffu);
+
+    float peak;
+    std::memcpy (&peak, &peakBits, sizeof peak);
+    return peak;
+}
+
+inline Peaks clampRun (float* __restrict left, float* __restrict right, int count) noexcept
+{
+    return {clampChannel (left, count), clampChannel (right, count)};
+}
+
+constexpr Kernels loopKernels{processStretch, windowRun,   addWindowedRun,
+                              setWindowedRun, sanitiseRun, clampRun};
 } // namespace
 } // namespace SampleKernels

@@ -33,6 +33,12 @@ struct Stretch
     float cross;      // 0.5 - 0.5 width
 };
 
+struct Peaks
+{
+    float left;
+    float right;
+};
+
 // The loops of a kind: scalar source compiled for the build's target (which the compiler
 // vectorises for it), or the same source compiled for AVX2.
 struct Kernels
@@ -46,6 +52,11 @@ struct Kernels
     // The overlap-add of a frame into one run of an output ring: added, or written over.
     void (*addWindowed) (float* ring, const float* window, const float* frame, int count) noexcept;
     void (*setWindowed) (float* ring, const float* window, const float* frame, int count) noexcept;
+
+    // The block's edges in the processor: input that is not finite becomes 0 (a mono input feeds
+    // both channels), and the output is clamped to [-1, 1] (NaN becomes 0) with its peaks taken.
+    void (*sanitise) (float* left, float* right, int count, bool mono) noexcept;
+    Peaks (*clamp) (float* left, float* right, int count) noexcept;
 };
 
 const Kernels& scalarKernels() noexcept;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 // The sample loops compiled for the build's target and for AVX2 must agree bit for bit (no fused
@@ -92,6 +97,78 @@ TEST (SampleKernels, TargetAndAvx2LoopsAgreeBitForBit)
             EXPECT_TRUE (sameBits (actual.ringRight, expected.ringRight));
             EXPECT_TRUE (sameBits (actual.outLeft, expected.outLeft));
             EXPECT_TRUE (sameBits (actual.outRight, expected.outRight));
+        }
+    }
+}
+} // namespace
+
+namespace
+{
+// The block's edges: non-finite input becomes 0, the output is clamped with NaN as 0, and the
+// peaks are the running maxima of the clamped magnitudes. Both loop sets, against a plain
+// sample-by-sample reference, on values around every edge and block lengths around the lanes.
+TEST (SampleKernels, BlockEdgesMatchTheSampleBySampleRules)
+{
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              -0.0f,
+                              1e-40f,
+                              -1.0f,
+                              1.0f,
+                              1.0000001f,
+                              -1.5f,
+                              0.25f,
+                              -0.75f,
+                              3e38f};
+    const auto reference = [] (std::vector<float> samples, bool sanitise)
+    {
+        float peak = 0.0f;
+        for (auto& x : samples)
+        {
+            if (sanitise)
+                x = std::isfinite (x) ? x : 0.0f;
+            else
+            {
+                x = std::isnan (x) ? 0.0f : std::min (std::max (x, -1.0f), 1.0f);
+                peak = std::max (peak, std::abs (x));
+            }
+        }
+        return std::make_pair (samples, peak);
+    };
+
+    std::vector<const SampleKernels::Kernels*> kernelSets{&SampleKernels::scalarKernels()};
+    if (SampleKernels::avx2Kernels() != nullptr)
+        kernelSets.push_back (SampleKernels::avx2Kernels());
+
+    for (const int count : {1, 7, 8, 9, 31, 64, 67})
+    {
+        std::vector<float> left ((size_t) count), right ((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            left[(size_t) i] = specials[(size_t) i % std::size (specials)];
+            right[(size_t) i] = specials[(size_t) (i * 5 + 3) % std::size (specials)];
+        }
+
+        for (const auto* kernels : kernelSets)
+        {
+            for (const bool mono : {false, true})
+            {
+                auto l = left, r = right;
+                kernels->sanitise (l.data(), r.data(), count, mono);
+                const auto expectedLeft = reference (left, true).first;
+                EXPECT_TRUE (sameBits (l, expectedLeft)) << count;
+                EXPECT_TRUE (sameBits (r, mono ? expectedLeft : reference (right, true).first)) << count;
+            }
+
+            auto l = left, r = right;
+            const auto peaks = kernels->clamp (l.data(), r.data(), count);
+            const auto [clampedLeft, peakLeft] = reference (left, false);
+            const auto [clampedRight, peakRight] = reference (right, false);
+            EXPECT_TRUE (sameBits (l, clampedLeft)) << count;
+            EXPECT_TRUE (sameBits (r, clampedRight)) << count;
+            EXPECT_EQ (peaks.left, peakLeft) << count;
+            EXPECT_EQ (peaks.right, peakRight) << count;
         }
     }
 }
