@@ -153,19 +153,20 @@ template <typename V> struct VectorKernel
 
         bitReverse (x, plan);
 
-        // Late stages whose groups fit a tile run tile by tile, so that consecutive stages find
-        // their data still in the first-level cache; a group depends only on its own samples.
-        // The last stage is always late (it has a single group); it can store in pair order.
+        // In frames too large for the first-level cache (over 16 KB), late stages whose groups
+        // fit a tile run tile by tile, so that consecutive stages find their data still there; a
+        // group depends only on its own samples. The last stage is always late (it has a single
+        // group); it can store in pair order.
         const int last = plan.numStages - 1;
         int s = plan.numEarlyStages;
         int tiled = s;
-        while (tiled < last && 4 * plan.stages[tiled].subLength <= lateTileSize)
+        while (plan.size > 2 * lateTileSize && tiled < last &&
+               4 * plan.stages[tiled].subLength <= lateTileSize)
             ++tiled;
         if (tiled > s)
             for (int tile = 0; tile < plan.size; tile += lateTileSize)
                 for (int t = s; t < tiled; ++t)
-                    lateStage<false> (x + tile, std::min (lateTileSize, plan.size), plan.stages[t],
-                                      plan.sqrt2);
+                    lateStage<false> (x + tile, lateTileSize, plan.stages[t], plan.sqrt2);
         for (s = tiled; s < last; ++s)
             lateStage<false> (x, plan.size, plan.stages[s], plan.sqrt2);
         if (order == PairOrder::after)
