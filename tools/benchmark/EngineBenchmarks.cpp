@@ -289,10 +289,10 @@ void printEngineFigures (const TimeTable& table)
         "\nThe whole plug-in: processBlock (blocks of %d) per hop of N/4 samples, against four FFTW\n",
         blockSize);
     std::printf (
-        "r2c transforms of N. Thread CPU time, median of the repetitions. Active: width 1.5, punch,\n");
-    std::printf ("sizzle and equaliser on.\n\n");
-    std::printf ("%6s  %6s  %8s  %12s  %13s  %10s  %12s\n", "rate", "N", "settings", "per hop (us)",
-                 "4 x r2c (us)", "hop/4 r2c", "x real time");
+        "r2c transforms of N. Thread CPU time, median and best (least disturbed) of the repetitions,\n");
+    std::printf ("each for both. Active: width 1.5, punch, sizzle and equaliser on.\n\n");
+    std::printf ("%6s  %6s  %8s  %12s  %13s  %10s  %10s  %12s  %12s\n", "rate", "N", "settings",
+                 "per hop (us)", "4 x r2c (us)", "hop/4 r2c", "(best)", "x real time", "(best)");
 
     for (const long rate : sampleRates)
     {
@@ -302,12 +302,15 @@ void printEngineFigures (const TimeTable& table)
         for (const long settings : {neutral, active})
         {
             const auto blocks = table.find (pluginName, pluginArguments (rate, blockSize, settings));
-            const double perHop = blocks ? blocks->cpuMedian * (double) hop / samplesPerIteration : 0.0;
-            const double fourR2c = r2c ? 4.0 * r2c->cpuMedian : 0.0;
+            if (!blocks || !r2c)
+                continue;
+            const double toHop = (double) hop / samplesPerIteration;
             const double realTime = 1.0e6 * samplesPerIteration / (double) rate;
-            std::printf ("%6ld  %6ld  %8s  %12.3f  %13.3f  %10.2f  %12.1f\n", rate, n, nameOf (settings),
-                         perHop, fourR2c, fourR2c > 0.0 ? perHop / fourR2c : 0.0,
-                         blocks ? realTime / blocks->cpuMedian : 0.0);
+            std::printf ("%6ld  %6ld  %8s  %12.3f  %13.3f  %10.2f  %10.2f  %12.1f  %12.1f\n", rate, n,
+                         nameOf (settings), blocks->cpuMedian * toHop, 4.0 * r2c->cpuMedian,
+                         blocks->cpuMedian * toHop / (4.0 * r2c->cpuMedian),
+                         blocks->cpuBest * toHop / (4.0 * r2c->cpuBest), realTime / blocks->cpuMedian,
+                         realTime / blocks->cpuBest);
         }
     }
 
