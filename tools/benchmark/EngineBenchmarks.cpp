@@ -315,23 +315,33 @@ void printEngineFigures (const TimeTable& table)
     }
 
     std::printf (
-        "\nBlock sizes at %ld Hz (active settings): time per sample against the fastest block size.\n\n",
+        "\nBlock sizes at %ld Hz (active settings): time per sample against the fastest block size,\n",
         blockSizeRate);
-    std::printf ("%6s  %12s  %12s  %14s\n", "block", "per hop (us)", "x real time", "/ fastest");
+    std::printf ("median and best of the repetitions.\n\n");
+    std::printf ("%6s  %12s  %12s  %10s  %10s\n", "block", "per hop (us)", "x real time", "/ fastest",
+                 "(best)");
 
     double fastest = 0.0;
+    double fastestBest = 0.0;
     for (const long block : blockSizes)
+    {
         if (const auto blocks = table.find (pluginName, pluginArguments (blockSizeRate, block, active)))
+        {
             fastest = fastest > 0.0 ? std::min (fastest, blocks->cpuMedian) : blocks->cpuMedian;
+            fastestBest = fastestBest > 0.0 ? std::min (fastestBest, blocks->cpuBest) : blocks->cpuBest;
+        }
+    }
 
     const long hop = frameSizeFor (blockSizeRate) / 4;
     for (const long block : blockSizes)
     {
         const auto blocks = table.find (pluginName, pluginArguments (blockSizeRate, block, active));
-        const double time = blocks ? blocks->cpuMedian : 0.0;
-        std::printf ("%6ld  %12.3f  %12.1f  %14.2f\n", block, time * (double) hop / samplesPerIteration,
-                     time > 0.0 ? 1.0e6 * samplesPerIteration / (double) blockSizeRate / time : 0.0,
-                     fastest > 0.0 ? time / fastest : 0.0);
+        if (!blocks)
+            continue;
+        std::printf ("%6ld  %12.3f  %12.1f  %10.2f  %10.2f\n", block,
+                     blocks->cpuMedian * (double) hop / samplesPerIteration,
+                     1.0e6 * samplesPerIteration / (double) blockSizeRate / blocks->cpuMedian,
+                     blocks->cpuMedian / fastest, blocks->cpuBest / fastestBest);
     }
 
     std::printf (
