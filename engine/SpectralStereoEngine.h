@@ -44,7 +44,8 @@ public:
     void processBypassedSample (float left, float right, float* outLeft, float* outRight) noexcept;
 
     // Any thread: asks for the fade into (true) or out of (false) the effect. The audio thread
-    // starts it at its next processed sample; of several calls in between, the last one counts.
+    // starts it at its next processed sample (process: at the start of its next run, at most a
+    // hop later); of several calls in between, the last one counts.
     void setActive (bool on) noexcept;
 
     // Ends any fade and puts the mix fully on or fully off at once; only while no audio runs.
