@@ -15,7 +15,7 @@ configure "$asan" -DAMPLIORA_SANITIZE=address,undefined
 cmake --build "$asan" -j "$jobs" --target ampliora_tests
 echo "== ASan + UBSan: engine and processor tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_FILTER:-Hartley*:Spectral*:Equaliser*:Processor*:Concurrency*:Realtime*:ProgramMenu*}"
+  "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_FILTER:-Hartley*:Spectral*:SampleKernels*:*BlockPath*:Equaliser*:Processor*:Concurrency*:Realtime*:ProgramMenu*}"
 
 # Parameter and equaliser changes from another thread while audio runs or the curve editor is
 # dragged, under TSan.
