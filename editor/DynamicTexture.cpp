@@ -8,6 +8,14 @@ namespace
 constexpr int imageRows = 4;
 }
 
+const std::array<juce::Colour, 6>& spectrumColours()
+{
+    static const std::array<juce::Colour, 6> colours { juce::Colour (255, 64, 16),   juce::Colour (16, 64, 255),
+                                                       juce::Colour (64, 150, 64),   juce::Colour (120, 120, 120),
+                                                       juce::Colour (220, 90, 220), juce::Colour (150, 150, 100) };
+    return colours;
+}
+
 juce::uint8 spectrumRed (float value) noexcept
 {
     // A bin that is not a positive number (silence, or a damaged value) shows dark.

@@ -4,6 +4,8 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <array>
+
 // A source of texture content.
 struct DemoTexture
 {
@@ -25,3 +27,6 @@ struct DynamicTexture : DemoTexture
 
 // The stored red of one display value: min(1.5 x^0.2, 1) on 0..255, so quiet bins still show.
 juce::uint8 spectrumRed (float value) noexcept;
+
+// The spectrum's tint for each imaging mode.
+const std::array<juce::Colour, 6>& spectrumColours();

@@ -7,9 +7,7 @@ using namespace juce::gl;
 void EqualiserPanel::createSpectrumShader()
 {
     colours.clear();
-    for (const auto colour :
-         {juce::Colour (255, 64, 16), juce::Colour (16, 64, 255), juce::Colour (64, 150, 64),
-          juce::Colour (120, 120, 120), juce::Colour (220, 90, 220), juce::Colour (150, 150, 100)})
+    for (const auto colour : spectrumColours())
         colours.add (new juce::Colour (colour));
 
     vertexShaderText = ShaderTexts::displayVertex().text();
