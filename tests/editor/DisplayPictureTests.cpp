@@ -154,13 +154,14 @@ TEST_F (DisplayPictures, SilenceShowsEachModesOutsideColour)
                 SCOPED_TRACE (mode);
                 const auto pixels = imaging.render (mode, {}, size, size);
                 ASSERT_FALSE (pixels.values.empty());
-                for (const auto& [x, y] : {std::pair{46, 35}, {34, 32}, {30, 33}, {15, 22}, {42, 12}, {6, 48}, {60, 60}})
+                for (const auto& [x, y] :
+                     {std::pair{46, 35}, {34, 32}, {30, 33}, {15, 22}, {42, 12}, {6, 48}, {60, 60}})
                 {
                     const float px = Pixels::panelPosition (x, size), py = Pixels::panelPosition (y, size);
                     const float d = 0.97f * std::hypot (px, py);
-                // Modes 3 and 5 draw near the centre even in silence (bass ring, pixelated frames).
-                if ((mode == 3 && d < 0.05f) || (mode == 5 && d < 0.35f))
-                    continue;
+                    // Modes 3 and 5 draw near the centre even in silence (bass ring, pixelated frames).
+                    if ((mode == 3 && d < 0.05f) || (mode == 5 && d < 0.35f))
+                        continue;
                     EXPECT_TRUE (gltest::near (pixels.at (x, y), outside (mode, d), byteTolerance))
                         << x << ", " << y;
                 }
