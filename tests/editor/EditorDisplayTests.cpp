@@ -147,7 +147,7 @@ TEST_F (EditorDisplays, ClosingTheContextDeletesEveryGLObjectOfThePanels)
                 EXPECT_EQ (glIsProgram (program), GL_TRUE);
 
             editor->openGLContextClosing();
-        glUseProgram (0); // GL keeps a deleted program alive while it is the current one
+            glUseProgram (0); // GL keeps a deleted program alive while it is the current one
 
             for (auto program : names.programs)
                 EXPECT_EQ (glIsProgram (program), GL_FALSE) << program;
@@ -166,4 +166,33 @@ TEST_F (EditorDisplays, ClosingTheContextDeletesEveryGLObjectOfThePanels)
             EXPECT_EQ (editor->mainPanel->gl.programs.size(), 6);
             EXPECT_EQ (editor->equaliserPanel->colours.size(), 6);
         });
+}
+
+// Run by its own ctest entry with Mesa limited to OpenGL 2.1, where no 3.2 core context exists:
+// the imaging programs do not build, the displays stay black and the editor keeps working.
+TEST_F (EditorDisplays, WithoutACoreProfileTheDisplaysStayBlackAndTheEditorWorks)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("MESA_GL_VERSION_OVERRIDE", {}) != "2.1")
+        GTEST_SKIP() << "needs MESA_GL_VERSION_OVERRIDE=2.1 (its own ctest entry sets it)";
+
+    onRenderThread (
+        [this]
+        {
+            for (int mode = 0; mode < 6; ++mode)
+                EXPECT_EQ (editor->mainPanel->gl.programAt (mode), nullptr) << mode;
+
+            editor->processor.peakLeft = 0.8f;
+            editor->processor.peakRight = 0.8f;
+            for (int frame = 0; frame < 12; ++frame)
+            {
+                editor->mainPanel->imagingMode = frame % 6;
+                editor->renderOpenGL();
+            }
+            EXPECT_LT (brightestIn (*editor->mainPanel), 0.02f);
+        });
+
+    editor->setSize (656, 800);
+    editortest::pumpMessages (200);
+    EXPECT_EQ (editor->mainPanel->getWidth(), juce::roundToInt (640.0f * 656.0f / 1024.0f));
+    EXPECT_GT (editor->mainPanel->frameCount.load(), 12u);
 }
