@@ -69,55 +69,60 @@ std::array<float, 3> rainbow (float t)
     return c;
 }
 
-using DisplayPictures = GLFixture;
+class DisplayPictures : public GLFixture
+{
+protected:
+    // Renders every imaging mode with the same inputs into a square target and checks each.
+    static void renderEveryMode (const ImagingInputs& inputs, int size,
+                                 const std::function<void (int, const Pixels&)>& check)
+    {
+        gl().run (
+            [&] (juce::OpenGLContext& context)
+            {
+                const ImagingPrograms imaging (context);
+                for (int mode = 0; mode < ShaderTexts::numImagingModes; ++mode)
+                {
+                    SCOPED_TRACE (mode);
+                    const auto pixels = imaging.render (mode, inputs, size, size);
+                    ASSERT_EQ (pixels.values.size(), (size_t) (size * size));
+                    check (mode, pixels);
+                }
+            });
+    }
+};
 } // namespace
 
 TEST_F (DisplayPictures, AnyClipPaintsTheWholePanelRedInEveryMode)
 {
-    gl().run (
-        [] (juce::OpenGLContext& context)
-        {
-            const ImagingPrograms imaging (context);
-            for (int mode = 0; mode < ShaderTexts::numImagingModes; ++mode)
-            {
-                SCOPED_TRACE (mode);
-                const auto pixels =
-                    imaging.render (mode, {0.05f, {0.7f, 0.3f, 0.5f, 0.5f}, 12.0f, 0.5f}, 33, 33);
-                ASSERT_EQ (pixels.values.size(), 33u * 33u);
-                int notRed = 0;
-                for (const auto& pixel : pixels.values)
-                    notRed += gltest::near (pixel, {1.0f, 0.0f, 0.0f, 1.0f}, byteTolerance) ? 0 : 1;
-                EXPECT_EQ (notRed, 0);
-            }
-        });
+    renderEveryMode ({0.05f, {0.7f, 0.3f, 0.5f, 0.5f}, 12.0f, 0.5f}, 33,
+                     [] (int, const Pixels& pixels)
+                     {
+                         int notRed = 0;
+                         for (const auto& pixel : pixels.values)
+                             notRed += gltest::near (pixel, {1.0f, 0.0f, 0.0f, 1.0f}, byteTolerance) ? 0 : 1;
+                         EXPECT_EQ (notRed, 0);
+                     });
 }
 
 TEST_F (DisplayPictures, TheCentreColumnIsBlackInEveryMode)
 {
-    gl().run (
-        [] (juce::OpenGLContext& context)
+    // An odd width puts a pixel centre on the centre line; loud, with both meters up.
+    renderEveryMode (
+        {0.0f, {0.9f, 0.8f, 0.4f, 0.3f}, 7.0f, 0.0f}, 65,
+        [] (int mode, const Pixels& pixels)
         {
-            const ImagingPrograms imaging (context);
-            for (int mode = 0; mode < ShaderTexts::numImagingModes; ++mode)
-            {
-                SCOPED_TRACE (mode);
-                // An odd width puts a pixel centre on the centre line; loud, with both meters up.
-                const auto pixels =
-                    imaging.render (mode, {0.0f, {0.9f, 0.8f, 0.4f, 0.3f}, 7.0f, 0.0f}, 65, 65);
-                ASSERT_FALSE (pixels.values.empty());
-                const float alpha = mode == 3 || mode == 4 ? 1.0f : modeAlpha[mode];
-                for (int y = 0; y < pixels.height; ++y)
-                    EXPECT_TRUE (gltest::near (pixels.at (32, y), {0.0f, 0.0f, 0.0f, alpha}, byteTolerance))
-                        << "row " << y;
+            const float alpha = mode == 3 || mode == 4 ? 1.0f : modeAlpha[mode];
+            for (int y = 0; y < pixels.height; ++y)
+                EXPECT_TRUE (gltest::near (pixels.at (32, y), {0.0f, 0.0f, 0.0f, alpha}, byteTolerance))
+                    << "row " << y;
 
-                // Beside the line the shape is lit.
-                float brightest = 0.0f;
-                for (int y = 0; y < pixels.height; ++y)
-                    for (const int x : {28, 36})
-                        brightest = std::max (
-                            {brightest, pixels.at (x, y)[0], pixels.at (x, y)[1], pixels.at (x, y)[2]});
-                EXPECT_GT (brightest, 0.2f);
-            }
+            // Beside the line the shape is lit.
+            float brightest = 0.0f;
+            for (int y = 0; y < pixels.height; ++y)
+                for (const int x : {28, 36})
+                    brightest =
+                        std::max ({brightest, pixels.at (x, y)[0], pixels.at (x, y)[1], pixels.at (x, y)[2]});
+            EXPECT_GT (brightest, 0.2f);
         });
 }
 

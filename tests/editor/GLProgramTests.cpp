@@ -29,23 +29,19 @@ std::vector<ProgramCase> allPrograms()
     return cases;
 }
 
-juce::String shaderLog (GLuint shader)
+// The info log of a shader or a program, as the compiler or linker left it.
+template <typename GetLength, typename GetLog>
+juce::String infoLog (GLuint object, GetLength getLength, GetLog getLog)
 {
     GLint length = 0;
-    glGetShaderiv (shader, GL_INFO_LOG_LENGTH, &length);
+    getLength (object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text ((size_t) length + 1, 0);
-    glGetShaderInfoLog (shader, (GLsizei) text.size(), nullptr, text.data());
+    getLog (object, (GLsizei) text.size(), nullptr, text.data());
     return juce::String (text.data()).trim();
 }
 
-juce::String programLog (GLuint program)
-{
-    GLint length = 0;
-    glGetProgramiv (program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> text ((size_t) length + 1, 0);
-    glGetProgramInfoLog (program, (GLsizei) text.size(), nullptr, text.data());
-    return juce::String (text.data()).trim();
-}
+juce::String shaderLog (GLuint shader) { return infoLog (shader, glGetShaderiv, glGetShaderInfoLog); }
+juce::String programLog (GLuint program) { return infoLog (program, glGetProgramiv, glGetProgramInfoLog); }
 
 GLuint compile (GLenum type, const juce::String& text, GLint& status)
 {
