@@ -36,18 +36,20 @@ protected:
         EditorFixture::TearDown();
     }
 
-    // Runs the work on the editor's render thread, between two of its frames.
+    // Runs the work on the editor's render thread, between two of its frames. The message thread
+    // keeps dispatching meanwhile: a frame that repaints the components needs its lock.
     void onRenderThread (std::function<void()> work)
     {
-        bool ran = false;
+        auto done = std::make_shared<std::atomic<bool>> (false);
         editor->openGLContext.executeOnGLThread (
-            [&] (juce::OpenGLContext&)
+            [work, done] (juce::OpenGLContext&)
             {
                 work();
-                ran = true;
+                *done = true;
             },
-            true);
-        ASSERT_TRUE (ran);
+            false);
+        ASSERT_TRUE (editortest::pumpUntil ([done] { return done->load(); }, 30000))
+            << "the render thread did not run the work";
     }
 
     // The largest colour component in a panel's area of the current framebuffer.

@@ -2,6 +2,7 @@
 #include "engine/ParameterTable.h"
 #include "tools/benchmark/Benchmarks.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -74,6 +75,7 @@ public:
     void run (benchmark::State& state)
     {
         const long mode = state.range (0);
+        std::atomic<bool> done{false};
         editor->openGLContext.executeOnGLThread (
             [&] (juce::OpenGLContext& context)
             {
@@ -95,8 +97,14 @@ public:
                     state.SetIterationTime (
                         std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
                 }
+                done = true;
             },
-            true);
+            false);
+
+        // The message thread keeps dispatching: a frame that repaints components needs its lock.
+        while (!done)
+            if (!juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
     }
 
 private:
