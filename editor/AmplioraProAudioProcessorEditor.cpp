@@ -1,5 +1,6 @@
 #include "editor/AmplioraProAudioProcessorEditor.h"
 
+#include "editor/FaceGeometry.h"
 #include "engine/ParameterTable.h"
 
 #include <BinaryData.h>
@@ -143,7 +144,9 @@ void AmplioraProAudioProcessorEditor::loadImages()
 
 void AmplioraProAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.drawImage (backgroundImage, getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    // At the editor's own origin: a host puts the editor at (0, 0) of its window, but the
+    // Standalone window places it below its audio settings bar.
+    g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 void AmplioraProAudioProcessorEditor::resized()
@@ -155,49 +158,51 @@ void AmplioraProAudioProcessorEditor::resized()
     const auto s = (float) getWidth() / (float) backgroundWidth;
     scale = s;
 
+    // Before the rows: the linear sliders size their thumbs from it when they are laid out, so a
+    // resize in one step looks exactly like opening at the new size.
+    if (sliderLookAndFeel != nullptr)
+        sliderLookAndFeel->scale = s;
+
     // Design pixels to window pixels; ties go to the even integer.
-    const auto place = [s] (juce::Component& component, int x, int y, int width, int height)
+    const auto place = [s] (juce::Component& component, juce::Rectangle<int> designBounds)
     {
         const auto scaled = [s] (int value) { return juce::roundToInt ((float) value * s); };
-        component.setBounds (scaled (x), scaled (y), scaled (width), scaled (height));
+        component.setBounds (scaled (designBounds.getX()), scaled (designBounds.getY()),
+                             scaled (designBounds.getWidth()), scaled (designBounds.getHeight()));
     };
-    const auto placeSlider = [&place] (juce::Slider& slider, int x, int y, int width, int height)
+    const auto placeSlider = [&place] (juce::Slider& slider, juce::Rectangle<int> designBounds)
     {
-        place (slider, x, y, width, height);
+        place (slider, designBounds);
         slider.resized();
         slider.repaint();
     };
 
-    place (activeButton, 893, 46, 82, 82);
-    place (infoButton, 69, 46, 82, 82);
-    place (algoKnob, 875, 204, 106, 106);
-    place (punchKnob, 875, 404, 106, 106);
-    place (sizzleKnob, 875, 604, 106, 106);
-    place (shapeKnob, 875, 804, 106, 106);
-    placeSlider (widthSlider, 192, 858, 639, 84);
-    placeSlider (gainSlider, 64, 208, 80, 624);
-    placeSlider (eqGainSlider, 975, 976, 33, 224);
-    place (menuButton, 68, 897, 84, 40);
+    place (activeButton, face::activeButton);
+    place (infoButton, face::infoButton);
+    place (algoKnob, face::algoKnob);
+    place (punchKnob, face::punchKnob);
+    place (sizzleKnob, face::sizzleKnob);
+    place (shapeKnob, face::shapeKnob);
+    placeSlider (widthSlider, face::widthSlider);
+    placeSlider (gainSlider, face::gainSlider);
+    placeSlider (eqGainSlider, face::eqGainSlider);
+    place (menuButton, face::menuButton);
 
     if (mainPanel != nullptr)
-        place (*mainPanel, 192, 128, 640, 640);
-
-    // Set after the linear sliders: they take the new scale at the next layout.
-    if (sliderLookAndFeel != nullptr)
-        sliderLookAndFeel->scale = s;
+        place (*mainPanel, face::mainPanel);
 
     if (widthPanel->isVisible())
     {
-        place (*widthPanel, 192, 800, 640, 32);
+        place (*widthPanel, face::widthPanel);
         widthPanel->repaint();
     }
 
-    place (*shapePanel, 880, 877, 96, 96);
+    place (*shapePanel, face::shapePanel);
 
     if (equaliserPanel != nullptr)
-        place (*equaliserPanel, 64, 984, 896, 216);
+        place (*equaliserPanel, face::equaliserPanel);
 
-    place (eqLabel, 56, 1208, 912, 24);
+    place (eqLabel, face::eqLabel);
     eqLabel.scale = s;
 
     if (isVisible())

@@ -3,6 +3,7 @@
 
 #include "editor/AmplioraProAudioProcessorEditor.h"
 
+#include "editor/FaceGeometry.h"
 #include "engine/ParameterTable.h"
 
 #include <cmath>
@@ -12,10 +13,6 @@ namespace
 {
 const juce::Colour noOverlay { 0x00000000 };
 const juce::Colour hoverOverlay { 0x20ffffff };
-
-// Knob travel: 290 degrees clockwise from 215 degrees, leaving the gap at the bottom.
-constexpr float rotaryStartAngle = 3.7524579f;
-constexpr float rotaryEndAngle = 8.8139124f;
 
 constexpr int valueLabelTicks = 100;
 constexpr int shapePanelTicks = 30;
@@ -81,7 +78,7 @@ void AmplioraProAudioProcessorEditor::setUpKnobs()
         knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         knob.setLookAndFeel (&pointer);
-        knob.setRotaryParameters (rotaryStartAngle, rotaryEndAngle, true);
+        knob.setRotaryParameters (face::knobStartAngle, face::knobEndAngle, true);
         addAndMakeVisible (knob);
         knob.setName (parameterId);
     };
@@ -103,7 +100,9 @@ void AmplioraProAudioProcessorEditor::setUpLinearSliders()
             slider.setSliderStyle (juce::Slider::LinearVertical);
         slider.setSliderSnapsToMousePosition (false);
         slider.setRange (0.0, 1.0, 0.0);
-        slider.setValue (0.5, juce::sendNotificationAsync);
+        // Silent: the attachment supplies the parameter's value. A notification would arrive
+        // after it and hand this placeholder to the host as a user gesture.
+        slider.setValue (0.5, juce::dontSendNotification);
         slider.setLookAndFeel (sliderLookAndFeel.get());
         addAndMakeVisible (slider);
         slider.setName (parameterId);
@@ -184,6 +183,9 @@ void AmplioraProAudioProcessorEditor::showValueLabel (juce::Component& component
     valueLabel.setFont (juce::Font (20.0f * scale, juce::Font::plain));
     valueLabel.setCentrePosition (component.getX() + component.getWidth() / 2,
                                   component.getY() - (int) ((float) gap * scale));
+    // Above a control at the edge (the EQ gain slider) the box would reach past the window and
+    // cut its text off: it moves in by what overflows.
+    valueLabel.setBounds (valueLabel.getBounds().constrainedWithin (getLocalBounds()));
     valueLabel.setVisible (true);
     valueLabelCountdown = valueLabelTicks;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -125,13 +126,15 @@ void AmplioraProAudioProcessor::prepareToPlay (double sampleRate, int)
 
     peakLeft = 0.0f;
     peakRight = 0.0f;
-    engine->prepare ((float) sampleRate);
+    // A rate beyond the float range (or not a number) is passed as 0, which the engine refuses.
+    const bool representable = sampleRate > 0.0 && sampleRate <= (double) std::numeric_limits<float>::max();
+    engine->prepare (representable ? (float) sampleRate : 0.0f);
 
     // Hosts prepare again on every transport start: an instance switched off stays fully dry
     // instead of coming back wet.
     engine->setActiveImmediately (getParameterValue (ParameterIds::active) > 0.0f);
 
-    setLatencySamples (engine->N);
+    setLatencySamples (engine->getFrameSize());
 }
 
 void AmplioraProAudioProcessor::releaseResources() {}
@@ -139,8 +142,11 @@ void AmplioraProAudioProcessor::releaseResources() {}
 void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;
+    audioThread = juce::Thread::getCurrentThreadId();
+    applyPendingEqualiserUpdate();
 
-    if (getTotalNumOutputChannels() < 2)
+    // A host may also hand over fewer channels than the layout has.
+    if (getTotalNumOutputChannels() < 2 || buffer.getNumChannels() < 2)
         return;
 
     const bool mono = getTotalNumInputChannels() == 1;
@@ -179,15 +185,19 @@ void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     if (peakLeft >= 1.0f || peakRight >= 1.0f)
         clipLevel = 1.0f;
 
-    if (eng.sizzleMeter > sizzleMeter)
-        sizzleMeter = eng.sizzleMeter.load();
-    if (eng.punchMeter > punchMeter)
-        punchMeter = eng.punchMeter.load();
+    if (const float meter = eng.getSizzleMeter(); meter > sizzleMeter)
+        sizzleMeter = meter;
+    if (const float meter = eng.getPunchMeter(); meter > punchMeter)
+        punchMeter = meter;
 }
 
 void AmplioraProAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    if (getTotalNumOutputChannels() < 2)
+    // A bypassed block reads no equaliser table: a pending rebuild waits for a processed one.
+    audioThread = juce::Thread::getCurrentThreadId();
+
+    // A host may also hand over fewer channels than the layout has.
+    if (getTotalNumOutputChannels() < 2 || buffer.getNumChannels() < 2)
         return;
 
     const bool mono = getTotalNumInputChannels() == 1;
@@ -260,9 +270,25 @@ void AmplioraProAudioProcessor::parameterChanged (const juce::String& parameterI
     else if (parameterID == P::eqGain)
     {
         engine->eqGain = u;
-        updateEqualiser();
+        requestEqualiserUpdate();
     }
-    else if (parameterID == P::numEq || parameterID.contains ("eqY"))
+    else if (parameterID == P::numEq || parameterID.contains ("eqY") || parameterID.contains ("eqX"))
+        requestEqualiserUpdate();
+}
+
+void AmplioraProAudioProcessor::requestEqualiserUpdate() noexcept
+{
+    // Host automation arrives on the audio thread, often for several points at once: there the
+    // request waits for the start of the next block, which rebuilds once for all of them.
+    if (juce::Thread::getCurrentThreadId() == audioThread.load())
+        equaliserUpdatePending.store (true);
+    else
+        updateEqualiser();
+}
+
+void AmplioraProAudioProcessor::applyPendingEqualiserUpdate() noexcept
+{
+    if (equaliserUpdatePending.exchange (false))
         updateEqualiser();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EqualiserPoint.h"
+#include "engine/GuardedValue.h"
 #include "engine/ParameterTable.h"
 #include "engine/RelaxedAtomic.h"
 #include "engine/SpectralStereoEngine.h"
@@ -61,8 +62,9 @@ public:
     void loadLegacyState (const void* record);
 
     juce::AudioProcessorValueTreeState apvts;
-    int currentProgram = -1;
-    juce::String currentName;
+    // Carried by the state only; written by a restore while a host may save on another thread.
+    RelaxedAtomic<int> currentProgram { -1 };
+    GuardedValue<juce::String> currentName;
 
     // ---- display values, read and decayed by the editor's render thread
     RelaxedAtomic<float> clipLevel { 0.0f };
@@ -89,6 +91,9 @@ private:
     void createParameters();
     void cacheEqualiserParameters();
     void rebuildEqualiserOnce() noexcept;
+    // A parameter change's rebuild: at once, or deferred to the next block on the audio thread.
+    void requestEqualiserUpdate() noexcept;
+    void applyPendingEqualiserUpdate() noexcept;
     juce::RangedAudioParameter* findParameter (const juce::String& parameterID) const;
 
     std::array<juce::RangedAudioParameter*, maxEqualiserPoints> eqXParameters {};
@@ -96,6 +101,8 @@ private:
     juce::RangedAudioParameter* numEqParameter = nullptr;
     std::atomic<int> equaliserRequests { 0 };
     std::atomic<bool> equaliserRebuilding { false };
+    std::atomic<bool> equaliserUpdatePending { false };
+    RelaxedAtomic<juce::Thread::ThreadID> audioThread { nullptr }; // the thread of the latest block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmplioraProAudioProcessor)
 };

@@ -28,20 +28,23 @@ float SpectralStereoEngine::catmullRomAt (const EqualiserPoint* points, int numP
 
 void SpectralStereoEngine::setEqualiserCurve (const EqualiserPoint* points, int numPoints) noexcept
 {
-    if (unityFromBin < bins)
-    {
-        equaliserTables.resetEntries (unityFromBin, bins);
-        unityFromBin = EqualiserTables::maxBins;
-    }
+    // Read once: prepare may change them on another thread meanwhile, and then requests a
+    // rebuild of its own. prepare publishes the geometry before it lowers unityFromBin, so a
+    // lowered value read first comes with its geometry.
+    int unityFrom = unityFromBin.load();
+    const auto geometry = equaliserGeometry.load();
+    const int tableSize = geometry.bins;
+    const float hzPerBin = geometry.binWidth;
 
-    if (numPoints < 2)
-        return;
+    if (unityFrom < tableSize && unityFromBin.compare_exchange_strong (unityFrom, EqualiserTables::maxBins))
+        equaliserTables.resetEntries (unityFrom, tableSize);
 
     auto& tables = equaliserTables.working();
     const float rangeDb = eqGain;
-    const float step = 1.0f / (float) bins;
+    const float step = 1.0f / (float) tableSize;
     int t = 0;
 
+    // Fewer than two points keep the curve; the bin positions still follow the frame size.
     for (int j = 1; j < numPoints; ++j)
     {
         const float x0 = points[j - 1].x;
@@ -49,7 +52,7 @@ void SpectralStereoEngine::setEqualiserCurve (const EqualiserPoint* points, int 
         const float inverseWidth = 1.0f / ((1e-7f - x0) + x1);
 
         // Each segment starts its walk at its own first point.
-        for (float pos = x0; pos < x1 + 1e-7f && t != bins; pos += step)
+        for (float pos = x0; pos < x1 + 1e-7f && t != tableSize; pos += step)
         {
             const float u = (pos - x0) * inverseWidth;
             const float v = catmullRomAt (points, numPoints, u, j) - 0.5f;
@@ -57,24 +60,15 @@ void SpectralStereoEngine::setEqualiserCurve (const EqualiserPoint* points, int 
         }
     }
 
-    const float lastIndex = (float) (bins - 1);
-    for (int k = 0; k < bins; ++k)
+    const float lastIndex = (float) (tableSize - 1);
+    for (int k = 0; k < tableSize; ++k)
     {
         // Frequency above 40 Hz over 20 kHz; a position that is not a number (no usable bin
         // width) counts as the bottom, so the index always lies inside the table.
-        const float z = ((float) k - 40.0f / binWidth) * (binWidth * 0.00005f);
+        const float z = ((float) k - 40.0f / hzPerBin) * (hzPerBin * 0.00005f);
         const float clamped = z > 0.0f ? std::min (z, 1.0f) : 0.0f;
         tables.index[(size_t) k] = std::min (lastIndex * std::sqrt (std::sqrt (clamped)), lastIndex);
     }
 
     equaliserTables.publish();
-}
-
-float SpectralStereoEngine::eqGainAt (int bin) const noexcept
-{
-    const float pos = eq->index[(size_t) bin];
-    const int i = (int) pos;
-    const float t = pos - (float) i;
-    const int i2 = std::min (i + 1, bins - 1);
-    return eq->gain[(size_t) i] + (eq->gain[(size_t) i2] - eq->gain[(size_t) i]) * t;
 }

@@ -112,8 +112,8 @@ void AmplioraProAudioProcessor::writeStateXml (juce::XmlElement& xml) const
 {
     xml.setTagName (stateTag);
     xml.setAttribute ("uiHeight", uiHeight.load());
-    xml.setAttribute ("currentProgram", currentProgram);
-    xml.setAttribute ("currentName", currentName);
+    xml.setAttribute ("currentProgram", currentProgram.load());
+    xml.setAttribute ("currentName", currentName.get());
 
     forEachParameterWithId (*this, [&xml] (const juce::AudioProcessorParameterWithID& parameter)
                             { xml.setAttribute (parameter.paramID, (double) parameter.getValue()); });
@@ -137,6 +137,9 @@ void AmplioraProAudioProcessor::readStateXml (const juce::XmlElement* xml)
                                 applyStoredValue (parameter, xml->getDoubleAttribute (parameter.paramID, current));
                             });
 
+    // The listeners rebuild only for values that changed; the restored curve is built whatever
+    // the engine held before.
+    updateEqualiser();
     stateRestored = true;
 }
 

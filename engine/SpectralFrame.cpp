@@ -22,16 +22,13 @@ float smoothStep (float x) noexcept
 
 void SpectralStereoEngine::computeBandCurves() noexcept
 {
-    // The kernels are chosen on first use; that must not be a frame on the audio thread.
-    SpectralKernels::fastest();
-
     const float w = sampleRate / (float) N;
     const float v = 1.0f / w;
     const float p = std::floor (240.0f * v);
     const float e = std::floor (50.0f / w);
 
-    sizzleLoBin = (int) (11000.0f * v);
-    sizzleHiBin = (int) (15000.0f * v);
+    const float sizzleLo = std::trunc (11000.0f * v);
+    const float sizzleHi = std::trunc (15000.0f * v);
     const float a = 7000.0f * v;
     const float b = 20050.0f * v;
 
@@ -39,11 +36,15 @@ void SpectralStereoEngine::computeBandCurves() noexcept
     {
         const float bin = (float) k;
         punchCurve[k] = smoothStep (bin / e) * smoothStep ((bin - p) / (e - p));
-        sizzleCurve[k] = smoothStep ((bin - a) / ((float) sizzleLoBin - a))
-                         * smoothStep ((bin - b) / ((float) sizzleHiBin - b));
+        sizzleCurve[k] = smoothStep ((bin - a) / (sizzleLo - a)) * smoothStep ((bin - b) / (sizzleHi - b));
     }
 
-    punchTopBin = (int) p;
+    // The edges only bound the meters' sums; an edge beyond the spectrum (a band above the
+    // Nyquist frequency, or a very low rate) is held at its end, which counts the same bins.
+    const auto toBin = [this] (float edge) { return (int) std::min (edge, (float) bins); };
+    sizzleLoBin = toBin (sizzleLo);
+    sizzleHiBin = toBin (sizzleHi);
+    punchTopBin = toBin (p);
 }
 
 void SpectralStereoEngine::analyseFrame() noexcept
@@ -51,7 +52,7 @@ void SpectralStereoEngine::analyseFrame() noexcept
     for (int ch = 0; ch < channels; ++ch)
         hartleyTransform->forward (frame[(size_t) ch].get());
 
-    SpectralKernels::fastest().analyse ({ { frame[0].get(), frame[1].get() },
+    kernels.analyse ({ { frame[0].get(), frame[1].get() },
                                           { mag[0].get(), mag[1].get() },
                                           sumMag.get(),
                                           prevSum.get(),
@@ -63,7 +64,7 @@ void SpectralStereoEngine::analyseFrame() noexcept
 void SpectralStereoEngine::normaliseSpectrum (const float* frameData, float* normData, const float* magData,
                                               int firstBin, int endBin) const noexcept
 {
-    SpectralKernels::fastest().normalise (frameData, normData, magData, firstBin, endBin, bins);
+    kernels.normalise (frameData, normData, magData, firstBin, endBin, bins);
 }
 
 void SpectralStereoEngine::applyStereoAlgorithm (float* magLeft, float* magRight) noexcept
@@ -73,13 +74,12 @@ void SpectralStereoEngine::applyStereoAlgorithm (float* magLeft, float* magRight
     if (algo == 2 || w <= 1.0f)
         return;
 
-    SpectralKernels::fastest().applyStereo ({ magLeft, magRight, calmCount.get(), bins, algo, w });
+    kernels.applyStereo ({ magLeft, magRight, calmCount.get(), bins, algo, w });
 }
 
 void SpectralStereoEngine::synthesiseChannel (float* frameData, const float* normData, const float* magData,
                                               int firstBin, int endBin) noexcept
 {
-    const auto& kernels = SpectralKernels::fastest();
     const bool effectOn = wet > 0.0f;
 
     const auto sums = kernels.synthesise ({ frameData,

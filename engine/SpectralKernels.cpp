@@ -119,8 +119,9 @@ MeterSums synthesise (const Synthesis& s, int firstBin, int endBin, MeterSums su
         if (s.effectOn)
         {
             const float pos = s.eqIndex[k];
-            const int i = (int) pos;
-            const float t = pos - (float) i;
+            // A position beyond the last entry reads the last entry, as the vector kernels do.
+            const int i = std::min ((int) pos, bins - 1);
+            const float t = pos - (float) (int) pos;
             const int i2 = std::min (i + 1, bins - 1);
             m *= s.eqTable[i] + (s.eqTable[i2] - s.eqTable[i]) * t;
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -13,7 +14,8 @@ constexpr float constructionRate = 44410.0f;
 } // namespace
 
 SpectralStereoEngine::SpectralStereoEngine (AmplioraProAudioProcessor& owner)
-    : processor (&owner)
+    : kernels (SpectralKernels::fastest())
+    , processor (&owner)
 {
     prepare (constructionRate);
     eqGain = 0.0f;
@@ -27,7 +29,13 @@ SpectralStereoEngine::~SpectralStereoEngine()
 
 void SpectralStereoEngine::prepare (float newSampleRate)
 {
-    sampleRate = newSampleRate;
+    // A rate that is not a positive number keeps the previous one, so that frame size, band
+    // edges and fade step stay defined.
+    if (newSampleRate > 0.0f && newSampleRate <= std::numeric_limits<float>::max())
+        sampleRate = newSampleRate;
+    else if (! (sampleRate > 0.0f))
+        sampleRate = constructionRate;
+    newSampleRate = sampleRate;
     N = newSampleRate >= 96000.0f ? 8192 : (newSampleRate >= 48000.0f ? 4096 : 2048);
     outMask = inMask = 2 * N - 1;
     const int previousBins = bins;
@@ -50,8 +58,14 @@ void SpectralStereoEngine::prepare (float newSampleRate)
 
     // Bins that no curve has reached yet pass at unity gain. The reset is left to the next
     // rebuild (requested below), so the tables keep a single writer.
+    equaliserGeometry = EqualiserGeometry { bins, sampleRate / (float) N };
     if (bins > previousBins)
-        unityFromBin = std::min (unityFromBin, previousBins);
+    {
+        int from = unityFromBin.load();
+        while (from > previousBins && ! unityFromBin.compare_exchange_weak (from, previousBins))
+        {
+        }
+    }
 
     hartleyTransform = std::make_unique<HartleyTransform> (N);
 
@@ -169,6 +183,14 @@ void SpectralStereoEngine::processSample (float a, float b, float* outLeft, floa
 
 void SpectralStereoEngine::advanceFade() noexcept
 {
+    // An on/off request made since the previous sample starts its fade now, as if it had been
+    // made just before this sample's fade step.
+    if (const uint32_t request = activeRequest.load (std::memory_order_relaxed); request != appliedActiveRequest)
+    {
+        appliedActiveRequest = request;
+        startFade ((request & 1u) != 0);
+    }
+
     const float step = wetStep;
     if (step == 0.0f)
         return;
@@ -207,18 +229,33 @@ void SpectralStereoEngine::processBypassedSample (float left, float right, float
 
 void SpectralStereoEngine::setActive (bool on) noexcept
 {
-    const float step = fadeStepPerHz * sampleRate;
-    const float current = wet;
+    publishActiveRequest (on);
+}
 
-    // At the target already, a fade that was just started the other way is cancelled.
+void SpectralStereoEngine::publishActiveRequest (bool on) noexcept
+{
+    uint32_t previous = activeRequest.load (std::memory_order_relaxed);
+    while (! activeRequest.compare_exchange_weak (previous, ((previous | 1u) + 1u) | (on ? 1u : 0u),
+                                                  std::memory_order_relaxed))
+    {
+    }
+}
+
+void SpectralStereoEngine::startFade (bool on) noexcept
+{
+    const float step = fadeStepPerHz * sampleRate;
+
+    // At the target already, a fade that was running the other way is cancelled.
     if (on)
-        wetStep = current >= 1.0f ? 0.0f : step;
+        wetStep = wet >= 1.0f ? 0.0f : step;
     else
-        wetStep = current <= 0.0f ? 0.0f : -step;
+        wetStep = wet <= 0.0f ? 0.0f : -step;
 }
 
 void SpectralStereoEngine::setActiveImmediately (bool on) noexcept
 {
+    publishActiveRequest (on);
+    appliedActiveRequest = activeRequest.load (std::memory_order_relaxed);
     wetStep = 0.0f;
     wet = on ? 1.0f : 0.0f;
 }

@@ -5,9 +5,11 @@
 #include "engine/EqualiserTables.h"
 #include "engine/HartleyTransform.h"
 #include "engine/RelaxedAtomic.h"
+#include "engine/SpectralKernels.h"
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class AmplioraProAudioProcessor;
@@ -27,41 +29,60 @@ public:
     explicit SpectralStereoEngine (AmplioraProAudioProcessor& owner);
     ~SpectralStereoEngine();
 
+    // Sizes and clears the engine for the rate; a rate that is not a positive number keeps the
+    // previous one.
     void prepare (float newSampleRate);
     void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
     void processBypassedSample (float left, float right, float* outLeft, float* outRight) noexcept;
 
-    // Starts the fade into (true) or out of (false) the effect.
+    // Any thread: asks for the fade into (true) or out of (false) the effect. The audio thread
+    // starts it at its next processed sample; of several calls in between, the last one counts.
     void setActive (bool on) noexcept;
 
-    // Ends any fade and puts the mix fully on or fully off at once.
+    // Ends any fade and puts the mix fully on or fully off at once; only while no audio runs.
     void setActiveImmediately (bool on) noexcept;
 
-    // Rebuilds the equaliser tables from points sorted by x; fewer than two points keep them.
-    // Callers serialise rebuilds among themselves.
+    // Rebuilds the equaliser tables from points sorted by x; fewer than two points keep the
+    // curve, and the bins' positions in it follow the frame size in any case. Callers serialise
+    // rebuilds among themselves; prepare may run meanwhile.
     void setEqualiserCurve (const EqualiserPoint* points, int numPoints) noexcept;
 
     // The display spectrum the editor should read: the one completed most recently.
     const DisplaySpectrum& latestDisplaySpectrum() const noexcept;
 
-    // ---- fade state
-    RelaxedAtomic<float> wet { 1.0f };
-    RelaxedAtomic<float> wetStep { 0.0f };
-    float sampleRate = 0.0f;
+    // Frame size N (2048, 4096 or 8192), the latency in samples.
+    int getFrameSize() const noexcept { return N; }
+
+    // Meters of the latest frame, read by the processor after each block.
+    float getPunchMeter() const noexcept { return punchMeter; }
+    float getSizzleMeter() const noexcept { return sizzleMeter; }
 
     // ---- parameters in engine units, written by the processor on any thread
     RelaxedAtomic<float> eqGain { 0.0f };
+    RelaxedAtomic<float> punch { 0.0f };
+    RelaxedAtomic<float> sizzle { 0.0f };
+    RelaxedAtomic<float> shapeTarget { 0.0f };
+    RelaxedAtomic<float> gain { 1.0f };
+    RelaxedAtomic<float> width { 1.0f };
+    RelaxedAtomic<int> algorithm { 0 };
+
+private:
+    // Tests reach the internals through this one class (tests/support/EngineTestAccess.h).
+    friend class EngineTestAccess;
+
+    // The per-bin loops, chosen once for this CPU when the engine is made.
+    const SpectralKernels::Kernels& kernels;
+
+    // ---- fade state, written by the audio thread only (and by prepare)
+    float wet = 1.0f;
+    float wetStep = 0.0f;
+    float sampleRate = 0.0f;
 
     int N = 0;
     int outMask = 0;
     int inMask = 0;
     int bins = 0;
-
-    RelaxedAtomic<float> punch { 0.0f };
-    RelaxedAtomic<float> sizzle { 0.0f };
-    RelaxedAtomic<float> shapeTarget { 0.0f };
     float shapeSmoothed = 0.0f;
-    RelaxedAtomic<float> gain { 1.0f };
 
     int hop = 0;
     float scale = 0.0f;
@@ -84,7 +105,6 @@ public:
     EngineBuffer<float> sizzleCurve;
     std::unique_ptr<HartleyTransform> hartleyTransform;
 
-    // Meters of the latest frame, read by the processor after each block.
     RelaxedAtomic<float> punchMeter { 0.0f };
     RelaxedAtomic<float> sizzleMeter { 0.0f };
 
@@ -96,11 +116,19 @@ public:
     // Equaliser gain and bin-index tables: rebuilt aside, read by frames through `eq`.
     EqualiserTables equaliserTables;
     const EqualiserTables::Tables* eq = nullptr;
-    int unityFromBin = EqualiserTables::maxBins; // entries from here to bins await unity gain
+
+    // What a rebuild, which may run on another thread while prepare runs, needs of the
+    // preparation: published together, so a rebuild sees one consistent pair.
+    struct alignas (8) EqualiserGeometry
+    {
+        int bins = 0;
+        float binWidth = 0.0f;
+    };
+    RelaxedAtomic<EqualiserGeometry> equaliserGeometry;
+    // Entries from here to bins await unity gain: lowered by prepare, taken by the next rebuild.
+    std::atomic<int> unityFromBin { EqualiserTables::maxBins };
 
     float eps = 1e-12f;
-    RelaxedAtomic<float> width { 1.0f };
-    RelaxedAtomic<int> algorithm { 0 };
     int channels = 2;
     int punchTopBin = 0;
     int sizzleLoBin = 0;
@@ -116,16 +144,19 @@ public:
     void synthesiseChannel (float* frameData, const float* normData, const float* magData, int firstBin,
                             int endBin) noexcept;
 
-    // ---- equaliser curve helpers
     static float catmullRomAt (const EqualiserPoint* points, int numPoints, float u, int segment) noexcept;
-    float eqGainAt (int bin) const noexcept;
 
-private:
     void runFrame() noexcept;
     void overlapAdd (size_t channel) noexcept;
     static void fillWindow (float* windowData, int count) noexcept;
     void clearRings() noexcept;
     void advanceFade() noexcept;
+    void startFade (bool on) noexcept;
+    void publishActiveRequest (bool on) noexcept;
+
+    // The latest on/off request: a count of requests in the upper bits, the state in bit 0.
+    std::atomic<uint32_t> activeRequest { 1 };
+    uint32_t appliedActiveRequest = 1; // audio thread
 
     JUCE_DECLARE_NON_COPYABLE (SpectralStereoEngine)
 };

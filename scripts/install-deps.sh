@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
+# With "windows": also what the Windows cross-build and its tests under wine need.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,15 @@ packages=(
   xvfb xauth x11-utils imagemagick mesa-utils libgl1-mesa-dri
   fonts-beteckna
 )
+
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    libz-mingw-w64-dev
+    dpkg-dev xz-utils
+    wine wine64
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the engine and processor tests under AddressSanitizer +
 # UndefinedBehaviorSanitizer, the concurrency tests under ThreadSanitizer, then every unit,
-# editor and host test of the Release build through ctest (its summary closes the output).
+# editor and host test of the Release build through ctest (its summary closes the output), the
+# Windows modules among them: cross-built with MinGW-w64 and run under wine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -33,10 +34,15 @@ cmake --build "$tsan" -j "$jobs" --target ampliora_tests
 echo "== TSan: concurrency tests"
 TSAN_OPTIONS=halt_on_error=1 "$tsan/tests/ampliora_tests" --gtest_filter='Concurrency*'
 
+# The Windows modules and test host, tested under wine against the Release build's modules.
+windows="$repo_root/build-windows"
+AMPLIORA_WINDOWS_BUILD_DIR="$windows" "$repo_root/scripts/build-windows.sh"
+
 # Everything, Release, through ctest.
 build="$repo_root/build"
-configure "$build"
-cmake --build "$build" -j "$jobs" --target ampliora_tests ampliora_host_tests ampliora-testhost ampliora_benchmark
+configure "$build" -DAMPLIORA_WINDOWS_BUILD_DIR="$windows"
+cmake --build "$build" -j "$jobs" --target ampliora_tests ampliora_host_tests ampliora-testhost ampliora_benchmark \
+  ampliora_windows_tests
 mkdir -p "$build/test-output"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600

@@ -5,6 +5,7 @@
 
 #include "engine/ParameterTable.h"
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -93,9 +94,47 @@ TEST_F (EditorFixture, ControlsCarryTheirSettingsAndBindings)
     EXPECT_TRUE (e.activeButton.getToggleState());  // "parActive" 1
     EXPECT_FALSE (e.infoButton.getToggleState());   // "parInfo" 0
     EXPECT_FALSE (e.menuButton.getClickingTogglesState());
+
+    // Colours of the look-and-feels, as the controls find them: the knob centre line, the
+    // linear sliders' track and thumb shadows; the algorithm dot keeps JUCE's thumb colour.
+    EXPECT_EQ (e.punchKnob.findColour (juce::Slider::thumbColourId), juce::Colour (0xff80c0ff));
+    EXPECT_EQ (e.algoKnob.findColour (juce::Slider::thumbColourId), juce::Colour (0xff42a2c8));
+    for (auto* slider : { &e.widthSlider, &e.gainSlider, &e.eqGainSlider })
+    {
+        EXPECT_EQ (slider->findColour (juce::Slider::backgroundColourId), juce::Colour (0xff000000));
+        EXPECT_EQ (slider->findColour (juce::Slider::trackColourId), juce::Colour (0xff000000));
+    }
     EXPECT_TRUE (e.activeButton.getDownImage().isValid());
     EXPECT_EQ (e.menuButton.getNormalImage().getBounds(), e.menuOffImage.getBounds());
     EXPECT_EQ (e.menuButton.getDownImage().getBounds(), e.menuOnImage.getBounds());
+}
+
+// Opening shows no value pop-up and hands nothing to the parameters. A host's values may reach
+// the processor only after the window opened (a VST3 host delivers them with the next block):
+// they must stay, not be overwritten by what the controls held before.
+TEST_F (EditorFixture, OpeningNeitherShowsAPopUpNorChangesValues)
+{
+    {
+        const auto editor = openEditor(); // every control at its default
+        editortest::pumpMessages (300);
+        EXPECT_FALSE (editor->valueLabel.isVisible()) << editor->valueLabel.getText();
+        EXPECT_FALSE (editor->shapePanel->isVisible());
+    }
+
+    const std::pair<juce::String, float> hostValues[]{{ParameterIds::gain, 0.8f},
+                                                      {ParameterIds::stereoWidth, 0.2f},
+                                                      {ParameterIds::eqGain, 0.9f},
+                                                      {ParameterIds::punch, 0.3f}};
+    const auto editor = openEditor();
+    for (const auto& [id, value] : hostValues)
+        setParameterFromAnotherThread (*processor, id, value);
+    editortest::pumpMessages (300);
+
+    for (const auto& [id, value] : hostValues)
+        EXPECT_FLOAT_EQ (processor->getParameterValue (id), value) << id;
+    EXPECT_FLOAT_EQ ((float) editor->gainSlider.getValue(), 0.8f);
+    EXPECT_FLOAT_EQ ((float) editor->widthSlider.getValue(), 0.2f);
+    EXPECT_FLOAT_EQ ((float) editor->eqGainSlider.getValue(), 0.9f);
 }
 
 TEST_F (EditorFixture, ValueTextsInUserUnits)
@@ -168,6 +207,8 @@ TEST_F (EditorFixture, ValuePopUpSitsAboveTheControl)
         // Knobs and toggles: 24 design pixels above.
         { &editor->punchKnob, ParameterIds::punch, 0.5f, "0.00", { 444, 183, 40, 14 } },
         { &editor->activeButton, ParameterIds::active, 1.0f, "on", { 446, 4, 40, 14 } },
+        // At the right edge: moved in by the 4 pixels that would lie outside the window.
+        { &editor->eqGainSlider, ParameterIds::eqGain, 1.0f, "24.00dB", { 472, 475, 40, 14 } },
     };
 
     for (const auto& c : cases)
@@ -191,6 +232,60 @@ TEST_F (EditorFixture, ValuePopUpSitsAboveTheControl)
     editor->showValueLabel (editor->menuButton);
     editor->showValueLabel (*editor->mainPanel);
     EXPECT_FALSE (editor->valueLabel.isVisible());
+}
+
+// Every control's pop-up at the three tested sizes: its size and height above the control as
+// designed, centred over the control unless that would cut it off at the window's edge.
+TEST_F (EditorFixture, ValuePopUpStaysInsideTheWindowForEveryControl)
+{
+    // Texts of both widths: "Ampliora Pro" and "-12.04dB" are 8 characters or more.
+    processor->setParameterValue (ParameterIds::algorithm, 0.0f);
+    processor->setParameterValue (ParameterIds::gain, 0.25f);
+
+    for (const int height : {624, 600, 1248})
+    {
+        processor->uiHeight = height;
+        const auto editor = openEditor();
+        const auto s = editor->scale;
+        int shifted = 0;
+
+        for (auto* control : std::initializer_list<juce::Component*>{
+                 &editor->activeButton, &editor->infoButton, &editor->algoKnob, &editor->punchKnob,
+                 &editor->sizzleKnob, &editor->shapeKnob, &editor->widthSlider, &editor->gainSlider,
+                 &editor->eqGainSlider})
+        {
+            SCOPED_TRACE (control->getName() + " at height " + juce::String (height));
+            editor->showValueLabel (*control);
+            const auto box = editor->valueLabel.getBounds();
+            const auto linear = dynamic_cast<SnapSlider*> (control) != nullptr &&
+                                dynamic_cast<SnapSlider*> (control)->thumbImage != nullptr;
+
+            const auto width = (int) ((editor->valueLabel.getText().length() < 8 ? 80.0f : 160.0f) * s);
+            EXPECT_EQ (box.getWidth(), width);
+            EXPECT_EQ (box.getHeight(), (int) (28.0f * s));
+            EXPECT_TRUE (editor->getLocalBounds().contains (box)) << box.toString();
+            EXPECT_EQ (box.getCentreY(), control->getY() - (int) ((linear ? 13.0f : 24.0f) * s))
+                << box.toString();
+
+            const auto centredX = control->getX() + control->getWidth() / 2 - width / 2;
+            if (centredX + width <= editor->getWidth())
+                EXPECT_EQ (box.getX(), centredX);
+            else
+            {
+                EXPECT_EQ (box.getRight(), editor->getWidth());
+                ++shifted;
+            }
+        }
+
+        // Only the EQ gain slider sits close enough to the edge.
+        EXPECT_EQ (shifted, 1) << height;
+    }
+
+    // At full size its box would reach 7 pixels past the window.
+    processor->uiHeight = 1248;
+    const auto editor = openEditor();
+    editor->showValueLabel (editor->eqGainSlider);
+    EXPECT_EQ (editor->valueLabel.getBounds(), juce::Rectangle<int> (944, 949, 80, 28));
 }
 
 TEST (SnapSliderTest, SnapsToHundredthsUnlessShiftIsHeld)
@@ -254,29 +349,104 @@ TEST_F (EditorFixture, DoubleClickAndAltClickReturnToTheDefault)
     EXPECT_EQ (editor->valueLabel.getText(), "Ampliora Pro");
 }
 
+// Hovering as the window system reports it: pointer motion reaches the window's peer, JUCE
+// finds the component under the pointer, and the editor hears of it only because it listens
+// to all its descendants.
 TEST_F (EditorFixture, HoverShowsAndHidesTheValuePopUp)
 {
     const auto editor = openEditor();
+    editortest::openInWindow (*editor);
+    // The new OpenGL context asks for a layout, which hides the pop-ups: let it pass first.
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return processor->uiHeight.load() == 624; }, 10000));
+    editortest::pumpMessages (200);
 
-    editor->mouseEnter (editortest::mouseEventOn (editor->gainSlider, { 5.0f, 5.0f }));
-    EXPECT_TRUE (editor->valueLabel.isVisible());
-    EXPECT_EQ (editor->valueLabel.getText(), "0 dB");
-
-    editor->mouseExit (editortest::mouseEventOn (editor->gainSlider, { 5.0f, 5.0f }));
-    EXPECT_FALSE (editor->valueLabel.isVisible());
-
-    // Panels, the menu button and unnamed components have no value to show.
-    for (auto* component : { static_cast<juce::Component*> (editor->mainPanel.get()),
-                             static_cast<juce::Component*> (&editor->menuButton),
-                             static_cast<juce::Component*> (&editor->eqLabel) })
+    const auto hover = [&] (juce::Component& component)
     {
-        editor->mouseEnter (editortest::mouseEventOn (*component, { 1.0f, 1.0f }));
-        EXPECT_FALSE (editor->valueLabel.isVisible()) << component->getName();
+        const auto centre = editor->getLocalArea (&component, component.getLocalBounds()).getCentre();
+        editortest::moveMouseWithin (*editor, centre.toFloat());
+    };
+
+    struct HoverCase
+    {
+        juce::Component* component;
+        const char* text; // nullptr: no pop-up
+    };
+    const HoverCase cases[] {
+        { &editor->gainSlider, "0 dB" },
+        { editor->mainPanel.get(), nullptr }, // leaving the slider hides it; a panel has no value
+        { &editor->punchKnob, "0.00" },
+        { &editor->menuButton, nullptr },
+        { &editor->algoKnob, "Ampliora Pro" },
+        { &editor->eqLabel, nullptr }, // unnamed
+        { &editor->infoButton, "off" },
+    };
+    for (const auto& c : cases)
+    {
+        hover (*c.component);
+        SCOPED_TRACE (c.component->getName());
+        EXPECT_EQ (editor->valueLabel.isVisible(), c.text != nullptr);
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ (editor->valueLabel.getText(), juce::String (c.text));
+            EXPECT_EQ (editor->valueLabel.getBounds().getCentreX(), c.component->getBounds().getCentreX());
+        }
+        // With the information switch off the information panel stays hidden.
+        EXPECT_FALSE (editor->mainPanel->infoPanel.isVisible());
     }
 
-    // With the information switch off the information panel stays hidden.
-    editor->mouseEnter (editortest::mouseEventOn (editor->punchKnob, { 1.0f, 1.0f }));
-    EXPECT_FALSE (editor->mainPanel->infoPanel.isVisible());
+    // Out onto the bare face: the pop-up goes.
+    editortest::moveMouseWithin (*editor, { 5.0f, 5.0f });
+    EXPECT_FALSE (editor->valueLabel.isVisible());
+}
+
+// The toggles show their pictures: on, off, and off under the white mouse-over veil. At full
+// size a toggle is exactly as large as its picture, so the pixels compare one to one.
+TEST_F (EditorFixture, TogglesShowTheirPictures)
+{
+    processor->uiHeight = 1248;
+    const auto editor = openEditor();
+    auto& toggle = editor->activeButton;
+    ASSERT_EQ (toggle.getLocalBounds(), editor->buttonOnImage.getBounds());
+
+    // Largest difference of any channel between what the toggle shows and the expected picture.
+    const auto difference = [&] (const std::function<juce::Colour (int, int)>& expected)
+    {
+        const auto shown = toggle.createComponentSnapshot (toggle.getLocalBounds());
+        int largest = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+            {
+                // Premultiplied, so fully transparent pixels compare equal whatever their colour.
+                const auto a = shown.getPixelAt (x, y).getPixelARGB();
+                const auto b = expected (x, y).getPixelARGB();
+                for (const auto channel : { a.getAlpha() - b.getAlpha(), a.getRed() - b.getRed(),
+                                            a.getGreen() - b.getGreen(), a.getBlue() - b.getBlue() })
+                    largest = juce::jmax (largest, std::abs (channel));
+            }
+        return largest;
+    };
+    const auto onPicture = [&] (int x, int y) { return editor->buttonOnImage.getPixelAt (x, y); };
+    const auto offPicture = [&] (int x, int y) { return editor->buttonOffImage.getPixelAt (x, y); };
+    // White at alpha 0x20 over the picture, masked by the picture's own alpha.
+    const auto veiledOffPicture = [&] (int x, int y)
+    {
+        const auto pixel = editor->buttonOffImage.getPixelAt (x, y);
+        return pixel.overlaidWith (juce::Colours::white.withAlpha (pixel.getFloatAlpha() * 0x20 / 255.0f));
+    };
+
+    ASSERT_TRUE (toggle.getToggleState()); // "parActive" starts on
+    EXPECT_LE (difference (onPicture), 2);
+    EXPECT_GT (difference (offPicture), 40) << "the two pictures must tell on from off";
+
+    toggle.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_LE (difference (offPicture), 2);
+    EXPECT_GT (difference (onPicture), 40);
+
+    editortest::openInWindow (*editor);
+    editortest::moveMouseWithin (*editor, toggle.getBounds().getCentre().toFloat());
+    ASSERT_TRUE (toggle.isOver());
+    EXPECT_LE (difference (veiledOffPicture), 4); // the veil is blended in 8 bits
+    EXPECT_GT (difference (offPicture), 16);
 }
 
 TEST_F (EditorFixture, ToggleHandlerSeesTheParameterAlreadyChanged)

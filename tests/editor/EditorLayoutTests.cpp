@@ -3,9 +3,12 @@
 
 #include "EditorTestSupport.h"
 
+#include "editor/FaceGeometry.h"
 #include "engine/ParameterTable.h"
+#include "tools/artwork/ArtworkLayout.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -59,11 +62,10 @@ const std::vector<LayoutCase> layoutCases {
                                     { 92, 62, 308, 308 }, { 92, 384, 308, 15 }, { 423, 421, 46, 46 },
                                     { 31, 473, 430, 104 }, { 27, 580, 438, 12 } } },
     // Full size: every child at its design rectangle.
-    { 1248, 1024, 1248, 1.0f, { { 893, 46, 82, 82 }, { 69, 46, 82, 82 }, { 875, 204, 106, 106 }, { 875, 404, 106, 106 },
-                                { 875, 604, 106, 106 }, { 875, 804, 106, 106 }, { 192, 858, 639, 84 },
-                                { 64, 208, 80, 624 }, { 975, 976, 33, 224 }, { 68, 897, 84, 40 },
-                                { 192, 128, 640, 640 }, { 192, 800, 640, 32 }, { 880, 877, 96, 96 },
-                                { 64, 984, 896, 216 }, { 56, 1208, 912, 24 } } },
+    { 1248, 1024, 1248, 1.0f, { face::activeButton, face::infoButton, face::algoKnob, face::punchKnob,
+                                face::sizzleKnob, face::shapeKnob, face::widthSlider, face::gainSlider,
+                                face::eqGainSlider, face::menuButton, face::mainPanel, face::widthPanel,
+                                face::shapePanel, face::equaliserPanel, face::eqLabel } },
 };
 
 void PrintTo (const LayoutCase& layout, std::ostream* stream)
@@ -104,6 +106,101 @@ TEST_P (EditorLayoutTest, OpensAtStoredHeightWithLayoutTable)
 INSTANTIATE_TEST_SUITE_P (StoredHeights, EditorLayoutTest, testing::ValuesIn (layoutCases),
                           [] (const auto& testInfo) { return "Height" + std::to_string (testInfo.param.storedHeight); });
 
+namespace
+{
+// What a linear slider's look depends on: its thumb radius and where each value puts the thumb.
+struct LinearSliderGeometry
+{
+    juce::String name;
+    int thumbRadius;
+    std::vector<float> positions;
+
+    bool operator== (const LinearSliderGeometry& other) const
+    {
+        return name == other.name && thumbRadius == other.thumbRadius && positions == other.positions;
+    }
+};
+
+void PrintTo (const LinearSliderGeometry& geometry, std::ostream* stream)
+{
+    *stream << geometry.name << ": radius " << geometry.thumbRadius << ", positions";
+    for (const auto position : geometry.positions)
+        *stream << " " << position;
+}
+
+std::vector<LinearSliderGeometry> linearSliderGeometry (AmplioraProAudioProcessorEditor& editor)
+{
+    std::vector<LinearSliderGeometry> result;
+    for (auto* slider : {&editor.widthSlider, &editor.gainSlider, &editor.eqGainSlider})
+    {
+        LinearSliderGeometry geometry{
+            slider->getName(), editor.sliderLookAndFeel->getSliderThumbRadius (*slider), {}};
+        for (const auto value : {0.0, 0.25, 0.5, 1.0})
+            geometry.positions.push_back (slider->getPositionOfValue (value));
+        result.push_back (geometry);
+    }
+    return result;
+}
+} // namespace
+
+// A host restoring a project resizes the window in one step; it must look exactly like a
+// window opened at that size, growing or shrinking.
+TEST_F (EditorFixture, OneStepResizeLaysOutTheSlidersLikeOpeningAtThatSize)
+{
+    struct ResizeCase
+    {
+        int openedHeight, resizedHeight;
+    };
+    for (const auto& resize : {ResizeCase{624, 1248}, ResizeCase{1248, 624}, ResizeCase{600, 975}})
+    {
+        SCOPED_TRACE (juce::String (resize.openedHeight) + " -> " + juce::String (resize.resizedHeight));
+
+        processor->uiHeight = resize.resizedHeight;
+        const auto expected = linearSliderGeometry (*openEditor());
+
+        processor->uiHeight = resize.openedHeight;
+        const auto editor = openEditor();
+        const auto before = linearSliderGeometry (*editor);
+        editor->setSize ((int) ((float) resize.resizedHeight * editor->aspectRatio), resize.resizedHeight);
+
+        EXPECT_NE (before, expected);
+        EXPECT_EQ (linearSliderGeometry (*editor), expected);
+    }
+}
+
+// The face's scale marks are drawn where the artwork generator expects the thumbs: at full
+// size each linear slider's thumb must sit exactly there at the ends of its travel.
+TEST_F (EditorFixture, SliderThumbsTravelBetweenTheArtworksMarks)
+{
+    processor->uiHeight = 1248;
+    const auto editor = openEditor();
+
+    struct TravelCase
+    {
+        SnapSlider* slider;
+        artwork::layout::SliderTravel travel;
+    };
+    const TravelCase cases[] { { &editor->widthSlider, artwork::layout::widthTravel() },
+                               { &editor->gainSlider, artwork::layout::gainTravel() },
+                               { &editor->eqGainSlider, artwork::layout::eqGainTravel() } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.slider->getName());
+        const auto bounds = c.slider->getBounds().toFloat();
+        const auto thumbCentre = [&] (double value)
+        {
+            const auto position = (float) c.slider->getPositionOfValue (value);
+            return c.slider->isHorizontal() ? juce::Point<float> (bounds.getX() + position, bounds.getCentreY())
+                                            : juce::Point<float> (bounds.getCentreX(), bounds.getY() + position);
+        };
+
+        EXPECT_EQ (thumbCentre (0.0), c.travel.minimum);
+        EXPECT_EQ (thumbCentre (1.0), c.travel.maximum);
+        EXPECT_EQ (thumbCentre (0.5), c.travel.at (0.5f));
+    }
+}
+
 TEST_F (EditorFixture, BackgroundFixesAspectRatioAndResizeLimits)
 {
     const auto editor = openEditor();
@@ -140,6 +237,45 @@ TEST_F (EditorFixture, BackgroundFixesAspectRatioAndResizeLimits)
         constrainer->setBoundsForComponent (editor.get(), resize.request, false, false, resize.stretchingBottom,
                                             resize.stretchingRight);
         EXPECT_EQ (editor->getBounds().withZeroOrigin(), resize.result) << resize.request.toString();
+    }
+}
+
+// JUCE's Standalone window puts the editor below its audio settings bar: the background must
+// still fill the editor from its own top-left corner.
+TEST_F (EditorFixture, BackgroundFillsTheEditorWhereverItIsPlaced)
+{
+    const auto editor = openEditor();
+    const auto paintAt = [&] (juce::Point<int> position)
+    {
+        editor->setTopLeftPosition (position);
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (image);
+            editor->paint (g);
+        }
+        return image;
+    };
+
+    const auto countPixels = [] (const juce::Image& image, const std::function<bool (int, int)>& test)
+    {
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += test (x, y) ? 1 : 0;
+        return count;
+    };
+
+    // The face picture is opaque throughout: every pixel of the editor gets painted.
+    const auto atOrigin = paintAt ({0, 0});
+    for (const auto position : {juce::Point<int> (0, 0), juce::Point<int> (0, 32), juce::Point<int> (17, 5)})
+    {
+        const auto placed = paintAt (position);
+        EXPECT_EQ (
+            countPixels (placed, [&] (int x, int y) { return placed.getPixelAt (x, y).getAlpha() == 0; }), 0)
+            << position.toString();
+        const auto differing = countPixels (
+            placed, [&] (int x, int y) { return placed.getPixelAt (x, y) != atOrigin.getPixelAt (x, y); });
+        EXPECT_EQ (differing, 0) << position.toString();
     }
 }
 
@@ -244,6 +380,8 @@ TEST_F (EditorFixture, LayoutHidesPopUpsAndRequestsSurfaceClears)
 TEST_F (EditorFixture, TimerRetiresPopUps)
 {
     const auto editor = openEditor();
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 60);
 
     editor->shapeKnob.setValue (0.4, juce::sendNotificationSync);
     ASSERT_TRUE (editor->shapePanel->isVisible());

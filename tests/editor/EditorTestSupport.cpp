@@ -59,6 +59,22 @@ juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> po
              false };
 }
 
+void openInWindow (juce::Component& component)
+{
+    component.setTopLeftPosition (0, 0);
+    component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    component.setVisible (true);
+}
+
+void moveMouseWithin (juce::Component& window, juce::Point<float> position)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr) << "the component is not on the desktop";
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+}
+
 ScopedModifiers::ScopedModifiers (juce::ModifierKeys held) : previous (juce::ModifierKeys::currentModifiers)
 {
     juce::ModifierKeys::currentModifiers = held;

@@ -31,6 +31,13 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position,
                                juce::ModifierKeys modifiers = {}, int numberOfClicks = 1);
 
+// Puts a component on the desktop at the screen's top-left corner and shows it.
+void openInWindow (juce::Component& component);
+
+// Moves the mouse to a position within a window (a component on the desktop) through its peer,
+// as the window system's pointer motion does: JUCE then sends the enter and exit events.
+void moveMouseWithin (juce::Component& window, juce::Point<float> position);
+
 // Sets the modifier keys JUCE reports as held for the lifetime of the object.
 class ScopedModifiers
 {

@@ -16,13 +16,6 @@ juce::File testOutputFolder()
     return folder;
 }
 
-void openInWindow (juce::Component& editor)
-{
-    editor.setTopLeftPosition (0, 0);
-    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    editor.setVisible (true);
-}
-
 // Number of distinct colours among a grid of samples: a blank window shows one or two.
 int distinctColours (const juce::Image& image, juce::Rectangle<int> area)
 {
@@ -103,7 +96,7 @@ private:
 TEST_F (EditorFixture, RendersInAWindow)
 {
     const auto editor = openEditor();
-    openInWindow (*editor);
+    editortest::openInWindow (*editor);
 
     // The OpenGL context comes up on the shown window; its first frame asks for a layout, which
     // (the window being visible now) stores the height.
@@ -147,7 +140,7 @@ TEST_F (EditorFixture, OpensAndClosesFiftyTimesWhileAudioRuns)
 
         // Every fifth opening goes on screen, with its OpenGL context and render thread.
         if (opening % 5 == 0)
-            openInWindow (*editor);
+            editortest::openInWindow (*editor);
 
         editortest::pumpMessages (opening % 5 == 0 ? 150 : 30);
         editor.reset();

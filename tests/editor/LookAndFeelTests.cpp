@@ -1,6 +1,7 @@
 // The three look-and-feels, measured on what they draw. Drawings are rendered ten times
 // magnified, so a length of L pixels covers 10 L image pixels.
 
+#include "editor/FaceGeometry.h"
 #include "editor/RotSelectorTick.h"
 #include "editor/RotaryTick.h"
 #include "editor/SliderLookAndFeel.h"
@@ -14,8 +15,8 @@
 namespace
 {
 constexpr float magnification = 10.0f;
-constexpr float knobStart = 3.7524579f; // the editor's knob travel
-constexpr float knobEnd = 8.8139124f;
+constexpr float knobStart = face::knobStartAngle; // the editor's knob travel
+constexpr float knobEnd = face::knobEndAngle;
 
 juce::Image magnifiedCanvas (int width, int height)
 {

@@ -1,5 +1,6 @@
 // The equaliser gain table and the bins' positions in it.
 #include "engine/AmplioraProAudioProcessor.h"
+#include "support/EngineTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ class EqualiserCurve : public ::testing::Test
 protected:
     AmplioraProAudioProcessor processor;
     SpectralStereoEngine& engine = *processor.engine;
+    EngineTestAccess internals { engine };
 
     void SetUp() override { processor.prepareToPlay (44100.0, 512); } // bins 1024
 
@@ -27,13 +29,13 @@ protected:
     }
 
     // What the next frame reads.
-    const EqualiserTables::Tables& tables() { return engine.equaliserTables.acquire(); }
+    const EqualiserTables::Tables& tables() { return internals.publishedEqualiser(); }
     float entry (int t) { return tables().gain[(size_t) t]; }
 
     std::vector<float> gains()
     {
         const auto& gain = tables().gain;
-        return { gain.begin(), gain.begin() + engine.bins };
+        return { gain.begin(), gain.begin() + internals.bins() };
     }
 };
 
@@ -42,7 +44,7 @@ TEST_F (EqualiserCurve, DefaultPointsGiveUnityEverywhere)
     for (const double rate : { 44100.0, 96000.0, 48000.0 })
     {
         processor.prepareToPlay (rate, 512);
-        for (int t = 0; t < engine.bins; ++t)
+        for (int t = 0; t < internals.bins(); ++t)
             ASSERT_EQ (entry (t), 1.0f) << rate << " Hz, entry " << t;
     }
 }
@@ -91,7 +93,7 @@ TEST_P (PartialWalks, LeaveTheEntriesBeyondTheWalk)
 
     for (int t = 0; t <= c.lastWritten; ++t)
         ASSERT_EQ (entry (t), 1.0f) << c.name << ", entry " << t;
-    for (int t = c.lastWritten + 1; t < engine.bins; ++t)
+    for (int t = c.lastWritten + 1; t < internals.bins(); ++t)
         ASSERT_NEAR (entry (t), minus12, 1e-6f) << c.name << ", entry " << t;
 }
 
@@ -107,13 +109,13 @@ TEST_F (EqualiserCurve, FewerThanTwoPointsKeepTheTables)
 {
     setCurve ({ { 0.0f, 0.2f }, { 0.4f, 0.9f }, { 1.0f, 0.6f } });
     const auto before = gains();
-    const std::vector<float> indexBefore (tables().index.begin(), tables().index.begin() + engine.bins);
+    const std::vector<float> indexBefore (tables().index.begin(), tables().index.begin() + internals.bins());
 
     setCurve ({ { 0.5f, 1.0f } });
     setCurve ({});
 
     EXPECT_EQ (gains(), before);
-    EXPECT_EQ (std::vector<float> (tables().index.begin(), tables().index.begin() + engine.bins), indexBefore);
+    EXPECT_EQ (std::vector<float> (tables().index.begin(), tables().index.begin() + internals.bins()), indexBefore);
 }
 
 TEST_F (EqualiserCurve, LevelsBeyondTheRangeAndOvershootStayWithinTheRange)
@@ -161,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P (Ranges, EqualiserRange,
 
 TEST_F (EqualiserCurve, BinsMapOntoTheWarpedAxis)
 {
-    ASSERT_EQ (engine.bins, 1024);
-    ASSERT_NEAR (engine.binWidth, 21.533203f, 1e-5f);
+    ASSERT_EQ (internals.bins(), 1024);
+    ASSERT_NEAR (internals.binWidth(), 21.533203f, 1e-5f);
     const auto& index = tables().index;
 
     EXPECT_EQ (index[0], 0.0f);
@@ -175,26 +177,35 @@ TEST_F (EqualiserCurve, BinsMapOntoTheWarpedAxis)
         ASSERT_GE (index[(size_t) k], index[(size_t) k - 1]) << "bin " << k;
 
     // 1290 Hz is the middle of the axis (x = 0.5).
-    const float middleBin = 1290.0f / engine.binWidth;
+    const float middleBin = 1290.0f / internals.binWidth();
     const int k = (int) middleBin;
     EXPECT_LT (index[(size_t) k], 511.5f);
     EXPECT_GT (index[(size_t) k + 1], 511.5f);
 }
 
+// The lookup as frames run it: unit magnitudes through the synthesis kernels the engine chose,
+// so each output value is the bin's equaliser gain.
 TEST_F (EqualiserCurve, BinGainInterpolatesBetweenNeighbouringEntries)
 {
+    ASSERT_EQ (&internals.kernels(), &SpectralKernels::fastest());
     setCurve ({ { 0.0f, 0.0f }, { 1.0f, 1.0f } });
-    engine.eq = &tables();
-    const auto& table = engine.eq->gain;
-    const auto& index = engine.eq->index;
+    const auto& table = tables().gain;
+    const auto& index = tables().index;
 
-    EXPECT_EQ (engine.eqGainAt (1), table[0]);
-    EXPECT_EQ (engine.eqGainAt (1000), table[1023]);
+    const int bins = internals.bins();
+    std::vector<float> frame ((size_t) (2 * bins + 1)), ones ((size_t) (2 * bins), 1.0f), none ((size_t) bins);
+    const std::vector<int> calm ((size_t) bins, 1);
+    internals.kernels().synthesise ({ frame.data(), ones.data(), ones.data(), calm.data(), none.data(), none.data(),
+                                      table.data(), index.data(), 0, bins, bins, true, 0.0f, 0.0f, 1.0f, 1.0f, 0,
+                                      bins, bins });
+
+    EXPECT_EQ (frame[1], table[0]);
+    EXPECT_EQ (frame[1000], table[1023]);
     for (int k = 2; k < 930; ++k)
     {
         const auto i = (size_t) index[(size_t) k];
         const float t = index[(size_t) k] - (float) i;
-        ASSERT_NEAR (engine.eqGainAt (k), (1.0f - t) * table[i] + t * table[i + 1], 2e-6f) << "bin " << k;
+        ASSERT_NEAR (frame[(size_t) k], (1.0f - t) * table[i] + t * table[i + 1], 2e-6f) << "bin " << k;
     }
 }
 
@@ -204,17 +215,18 @@ TEST (EqualiserTable, EntriesNoCurveHasWrittenAreUnity)
 {
     AmplioraProAudioProcessor processor;
     auto& engine = *processor.engine;
+    EngineTestAccess internals (engine);
     processor.setParameterValue ("eqX1", 0.5f); // the curve now ends at x = 0.5
     processor.prepareToPlay (48000.0, 512);     // 1024 bins grow to 2048
-    ASSERT_EQ (engine.bins, 2048);
+    ASSERT_EQ (internals.bins(), 2048);
 
-    const auto& tables = engine.equaliserTables.acquire();
-    for (int t = 0; t < engine.bins; ++t)
+    const auto& tables = internals.publishedEqualiser();
+    for (int t = 0; t < internals.bins(); ++t)
         ASSERT_EQ (tables.gain[(size_t) t], 1.0f) << "entry " << t;
 
     // A 12 kHz sine comes out as it went in, one frame and a sample later.
-    const int length = 6 * engine.N;
-    const int delay = engine.N + 1;
+    const int length = 6 * engine.getFrameSize();
+    const int delay = engine.getFrameSize() + 1;
     std::vector<float> left ((size_t) length), right ((size_t) length);
     for (int i = 0; i < length; ++i)
         left[(size_t) i] = right[(size_t) i] = 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 12000.0f * (float) i / 48000.0f);
@@ -229,7 +241,7 @@ TEST (EqualiserTable, EntriesNoCurveHasWrittenAreUnity)
     }
 
     float largestError = 0.0f;
-    for (int i = 2 * engine.N; i < length; ++i)
+    for (int i = 2 * engine.getFrameSize(); i < length; ++i)
         largestError = std::max (largestError, std::abs (left[(size_t) i] - input[(size_t) (i - delay)]));
     EXPECT_LT (largestError, 1e-4f);
 
@@ -240,8 +252,8 @@ TEST (EqualiserTable, EntriesNoCurveHasWrittenAreUnity)
     engine.setEqualiserCurve (boost, 2);
     processor.prepareToPlay (44100.0, 512);
     processor.prepareToPlay (96000.0, 512);
-    const auto& regrown = engine.equaliserTables.acquire();
-    for (int t = 1025; t < engine.bins; ++t)
+    const auto& regrown = internals.publishedEqualiser();
+    for (int t = 1025; t < internals.bins(); ++t)
         ASSERT_EQ (regrown.gain[(size_t) t], 1.0f) << "entry " << t;
 }
 } // namespace

@@ -20,7 +20,7 @@ protected:
     {
         processor.prepareToPlay (rate, 512);
         engine.punch = 1.0f;
-        n = engine.N;
+        n = engine.getFrameSize();
     }
 
     Processor processor;
@@ -63,18 +63,18 @@ TEST_P (EngineAtRate, FadeTakesItsNumberOfSamples)
     const auto samplesUntil = [this] (float target)
     {
         int count = 0;
-        for (float l, r; engine.wet != target && count < 100000; ++count)
+        for (float l, r; inside (engine).wet() != target && count < 100000; ++count)
             engine.processSample (0.0f, 0.0f, &l, &r);
         return count;
     };
 
     engine.setActive (false);
     EXPECT_EQ (samplesUntil (0.0f), GetParam().fadeSamples);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
 
     engine.setActive (true);
     EXPECT_EQ (samplesUntil (1.0f), GetParam().fadeSamples);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
 }
 
 TEST_P (EngineAtRate, DisplayIndexCountsFramesModuloFour)
@@ -83,15 +83,15 @@ TEST_P (EngineAtRate, DisplayIndexCountsFramesModuloFour)
     float l, r;
     for (int frame = 1; frame <= 9; ++frame)
     {
-        for (int i = 1; i < engine.hop; ++i)
+        for (int i = 1; i < inside (engine).hop(); ++i)
             engine.processSample (0.1f, 0.2f, &l, &r);
-        EXPECT_EQ (engine.displayIndex.load(), (frame - 1) % 4); // not before the hop-th call
+        EXPECT_EQ (inside (engine).displayIndex(), (frame - 1) % 4); // not before the hop-th call
         engine.processSample (0.1f, 0.2f, &l, &r);
-        EXPECT_EQ (engine.displayIndex.load(), frame % 4);
+        EXPECT_EQ (inside (engine).displayIndex(), frame % 4);
     }
 
     prepare (GetParam().rate);
-    EXPECT_EQ (engine.displayIndex.load(), 0);
+    EXPECT_EQ (inside (engine).displayIndex(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, EngineAtRate,
@@ -108,16 +108,16 @@ TEST_F (EngineTest, SwitchingOnHalfWayReversesTheFadeAtOnce)
     engine.setActive (false);
     for (int i = 0; i < 5000; ++i)
         engine.processSample (0.0f, 0.0f, &l, &r);
-    const float halfWay = engine.wet;
+    const float halfWay = inside (engine).wet();
     EXPECT_NEAR (halfWay, 0.5f, 1e-3f);
 
     engine.setActive (true);
     engine.processSample (0.0f, 0.0f, &l, &r);
-    EXPECT_GT (engine.wet, halfWay);
-    for (int i = 1; i < 5001 && engine.wet < 1.0f; ++i)
+    EXPECT_GT (inside (engine).wet(), halfWay);
+    for (int i = 1; i < 5001 && inside (engine).wet() < 1.0f; ++i)
         engine.processSample (0.0f, 0.0f, &l, &r);
-    EXPECT_EQ (engine.wet, 1.0f);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    EXPECT_EQ (inside (engine).wet(), 1.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
 }
 
 TEST_F (EngineTest, SwitchingToTheStateItIsInChangesNothing)
@@ -126,15 +126,15 @@ TEST_F (EngineTest, SwitchingToTheStateItIsInChangesNothing)
     float l, r;
 
     engine.setActive (true);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
 
     // A fade-out cancelled before any sample went through: still fully wet.
     engine.setActive (false);
     engine.setActive (true);
     for (int i = 0; i < 100; ++i)
         engine.processSample (0.0f, 0.0f, &l, &r);
-    EXPECT_EQ (engine.wet, 1.0f);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    EXPECT_EQ (inside (engine).wet(), 1.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
 
     // The same when fully dry.
     engine.setActiveImmediately (false);
@@ -142,8 +142,8 @@ TEST_F (EngineTest, SwitchingToTheStateItIsInChangesNothing)
     engine.setActive (false);
     for (int i = 0; i < 100; ++i)
         engine.processSample (0.0f, 0.0f, &l, &r);
-    EXPECT_EQ (engine.wet, 0.0f);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    EXPECT_EQ (inside (engine).wet(), 0.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
 }
 
 TEST_F (EngineTest, PrepareResetsTheMixToWetButKeepsARunningFade)
@@ -151,14 +151,17 @@ TEST_F (EngineTest, PrepareResetsTheMixToWetButKeepsARunningFade)
     prepare (44100.0);
     engine.setActiveImmediately (false);
     engine.prepare (44100.0f);
-    EXPECT_EQ (engine.wet, 1.0f);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    EXPECT_EQ (inside (engine).wet(), 1.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
 
     engine.setActive (false);
-    const float step = engine.wetStep;
+    float l, r;
+    engine.processSample (0.0f, 0.0f, &l, &r);
+    const float step = inside (engine).wetStep();
+    ASSERT_LT (step, 0.0f);
     engine.prepare (48000.0f);
-    EXPECT_EQ (engine.wet, 1.0f);
-    EXPECT_EQ (engine.wetStep, step);
+    EXPECT_EQ (inside (engine).wet(), 1.0f);
+    EXPECT_EQ (inside (engine).wetStep(), step);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,7 +230,7 @@ TEST_F (EngineTest, ShapeWaveshapesTheProcessedSignal)
         SCOPED_TRACE (c.shape);
         prepare (44100.0);
         engine.shapeTarget = c.shape;
-        engine.shapeSmoothed = c.shape;
+        inside (engine).shapeSmoothed() = c.shape;
         const auto output = runEngine (engine, input);
 
         float worst = 0.0f;
@@ -247,12 +250,12 @@ TEST_F (EngineTest, ShapeIsSmoothedWithAOnePoleWhetherOnOrOff)
     {
         prepare (44100.0);
         engine.setActiveImmediately (on);
-        engine.shapeSmoothed = 0.0f;
+        inside (engine).shapeSmoothed() = 0.0f;
         engine.shapeTarget = 1.0f;
         float l, r;
         for (int i = 0; i < 1000; ++i)
             engine.processSample (0.0f, 0.0f, &l, &r);
-        EXPECT_NEAR (engine.shapeSmoothed, expected, 1e-4f) << on;
+        EXPECT_NEAR (inside (engine).shapeSmoothed(), expected, 1e-4f) << on;
     }
 }
 
@@ -277,7 +280,7 @@ TEST_F (EngineTest, SwitchedOffGivesTheInputAfterTheLatency)
         engine.algorithm = c.algorithm;
         engine.width = c.width;
         engine.gain = c.gain;
-        engine.shapeSmoothed = engine.shapeTarget = 2.0f;
+        inside (engine).shapeSmoothed() = engine.shapeTarget = 2.0f;
         const auto input = noise (3 * n, 0.5f);
         const auto output = runEngine (engine, input);
 
@@ -306,13 +309,13 @@ TEST_F (EngineTest, BypassEmptiesTheOutputRingsAndLeavesClockShapeAndFadeAlone)
     prepare (48000.0);
     engine.shapeTarget = 1.0f;
     engine.setActive (false);
-    const auto input = noise (engine.hop * 5 + 100, 0.5f);
+    const auto input = noise (inside (engine).hop() * 5 + 100, 0.5f);
     runEngine (engine, input);
 
-    const int hopCounter = engine.hopCounter;
-    const float shapeSmoothed = engine.shapeSmoothed;
-    const float wet = engine.wet, wetStep = engine.wetStep;
-    const int frames = engine.displayIndex;
+    const int hopCounter = inside (engine).hopCounter();
+    const float shapeSmoothed = inside (engine).shapeSmoothed();
+    const float wet = inside (engine).wet(), wetStep = inside (engine).wetStep();
+    const int frames = inside (engine).displayIndex();
     ASSERT_EQ (hopCounter, 100);
     ASSERT_GT (shapeSmoothed, 0.0f);
 
@@ -323,21 +326,21 @@ TEST_F (EngineTest, BypassEmptiesTheOutputRingsAndLeavesClockShapeAndFadeAlone)
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        const float* ring = engine.outRing[(size_t) ch].get();
+        const float* ring = inside (engine).outRing (ch).get();
         EXPECT_TRUE (std::all_of (ring, ring + 2 * n, [] (float x) { return x == 0.0f; })) << ch;
     }
-    EXPECT_EQ (engine.hopCounter, hopCounter);
-    EXPECT_EQ (engine.shapeSmoothed, shapeSmoothed);
-    EXPECT_EQ (engine.wet, wet);
-    EXPECT_EQ (engine.wetStep, wetStep);
-    EXPECT_EQ (engine.displayIndex.load(), frames);
+    EXPECT_EQ (inside (engine).hopCounter(), hopCounter);
+    EXPECT_EQ (inside (engine).shapeSmoothed(), shapeSmoothed);
+    EXPECT_EQ (inside (engine).wet(), wet);
+    EXPECT_EQ (inside (engine).wetStep(), wetStep);
+    EXPECT_EQ (inside (engine).displayIndex(), frames);
 
     // The frame clock resumes where it stopped: the hop completes with the processed samples.
-    for (int i = hopCounter + 1; i < engine.hop; ++i)
+    for (int i = hopCounter + 1; i < inside (engine).hop(); ++i)
         engine.processSample (0.0f, 0.0f, &l, &r);
-    EXPECT_EQ (engine.displayIndex.load(), frames);
+    EXPECT_EQ (inside (engine).displayIndex(), frames);
     engine.processSample (0.0f, 0.0f, &l, &r);
-    EXPECT_EQ (engine.displayIndex.load(), (frames + 1) & 3);
+    EXPECT_EQ (inside (engine).displayIndex(), (frames + 1) & 3);
 }
 
 TEST_F (EngineTest, BypassReturnsTheInputAfterTheLatencyWithoutTheInputStage)
@@ -360,28 +363,28 @@ TEST_F (EngineTest, BypassReturnsTheInputAfterTheLatencyWithoutTheInputStage)
 TEST_F (EngineTest, PrepareClearsTheRingsAndKeepsBuffersAtTheSameRate)
 {
     prepare (44100.0);
-    runEngine (engine, noise (engine.hop * 3 + 5, 0.5f));
-    ASSERT_NE (engine.hopCounter, 0);
+    runEngine (engine, noise (inside (engine).hop() * 3 + 5, 0.5f));
+    ASSERT_NE (inside (engine).hopCounter(), 0);
 
-    const float* inRing = engine.inRing[0].get();
-    const float* outRing = engine.outRing[1].get();
-    const float* window = engine.window.get();
+    const float* inRing = inside (engine).inRing (0).get();
+    const float* outRing = inside (engine).outRing (1).get();
+    const float* window = inside (engine).window().get();
     engine.prepare (44100.0f);
 
-    EXPECT_EQ (engine.inRing[0].get(), inRing);
-    EXPECT_EQ (engine.outRing[1].get(), outRing);
-    EXPECT_EQ (engine.window.get(), window);
-    EXPECT_EQ (engine.hopCounter, 0);
-    EXPECT_EQ (engine.inWrite, 0);
-    EXPECT_EQ (engine.outRead, 0);
-    EXPECT_EQ (engine.punchMeter, 0.0f);
-    EXPECT_EQ (engine.sizzleMeter, 0.0f);
+    EXPECT_EQ (inside (engine).inRing (0).get(), inRing);
+    EXPECT_EQ (inside (engine).outRing (1).get(), outRing);
+    EXPECT_EQ (inside (engine).window().get(), window);
+    EXPECT_EQ (inside (engine).hopCounter(), 0);
+    EXPECT_EQ (inside (engine).inWrite(), 0);
+    EXPECT_EQ (inside (engine).outRead(), 0);
+    EXPECT_EQ (engine.getPunchMeter(), 0.0f);
+    EXPECT_EQ (engine.getSizzleMeter(), 0.0f);
     const auto allZero = [this] (const EngineBuffer<float>& ring)
     { return std::all_of (ring.get(), ring.get() + 2 * n, [] (float x) { return x == 0.0f; }); };
     for (size_t ch = 0; ch < 2; ++ch)
     {
-        EXPECT_TRUE (allZero (engine.inRing[ch]));
-        EXPECT_TRUE (allZero (engine.outRing[ch]));
+        EXPECT_TRUE (allZero (inside (engine).inRing (ch)));
+        EXPECT_TRUE (allZero (inside (engine).outRing (ch)));
     }
 
     // The periodic square-root Hann window: its squares sum to 2 over the four overlapping frames.

@@ -1,9 +1,11 @@
 // The frame steps of the engine: band curves, transient detection, stereo algorithms, synthesis
 // (equaliser, punch, sizzle, gain), meters and the display spectrum.
 #include "engine/AmplioraProAudioProcessor.h"
+#include "support/EngineTestAccess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -15,11 +17,12 @@ class SpectralFrame : public ::testing::Test
 protected:
     AmplioraProAudioProcessor processor;
     SpectralStereoEngine& engine = *processor.engine;
+    EngineTestAccess internals { engine };
 
     void prepare (double rate) { processor.prepareToPlay (rate, 512); }
 
-    float* frame (int ch) { return engine.frame[(size_t) ch].get(); }
-    float* mag (int ch) { return engine.mag[(size_t) ch].get(); }
+    float* frame (int ch) { return internals.frame (ch); }
+    float* mag (int ch) { return internals.mag (ch); }
 
     // Deterministic noise in both frames (independent channels), scaled by amplitude.
     void fillNoise (float amplitude, unsigned seed = 7)
@@ -27,7 +30,7 @@ protected:
         std::mt19937 rng (seed);
         std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < engine.N; ++i)
+            for (int i = 0; i < engine.getFrameSize(); ++i)
                 frame (ch)[i] = amplitude * uniform (rng);
     }
 
@@ -36,33 +39,32 @@ protected:
     void fillImpulse (float left, float right)
     {
         for (int ch = 0; ch < 2; ++ch)
-            std::fill (frame (ch), frame (ch) + engine.N, 0.0f);
+            std::fill (frame (ch), frame (ch) + engine.getFrameSize(), 0.0f);
         frame (0)[0] = left;
         frame (1)[0] = right;
     }
 
     void analyseAndNormalise()
     {
-        engine.analyseFrame();
+        internals.analyseFrame();
         for (int ch = 0; ch < 2; ++ch)
-            engine.normaliseSpectrum (frame (ch), engine.norm[(size_t) ch].get(), mag (ch), 0, engine.bins);
+            internals.normalise (ch);
     }
 
     void synthesiseBoth()
     {
-        engine.eq = &engine.equaliserTables.acquire();
         for (int ch = 0; ch < 2; ++ch)
-            engine.synthesiseChannel (frame (ch), engine.norm[(size_t) ch].get(), mag (ch), 0, engine.bins);
+            internals.synthesise (ch);
     }
 
     // The output spectrum that the last synthesis produced, recovered from its time-domain frame
     // and divided by the synthesis scale and N: for a neutral synthesis it is the input spectrum.
     std::vector<float> outputSpectrum (int ch)
     {
-        std::vector<float> spectrum (frame (ch), frame (ch) + engine.N + 1);
-        engine.hartleyTransform->forward (spectrum.data());
+        std::vector<float> spectrum (frame (ch), frame (ch) + engine.getFrameSize() + 1);
+        internals.transform().forward (spectrum.data());
         for (auto& value : spectrum)
-            value /= engine.scale * (float) engine.N;
+            value /= internals.scale() * (float) engine.getFrameSize();
         return spectrum;
     }
 };
@@ -93,22 +95,22 @@ TEST_P (BandCurves, EdgesAndShapeMatchTheRate)
     const auto c = GetParam();
     prepare (c.rate);
 
-    ASSERT_EQ (engine.N, c.N);
-    EXPECT_NEAR (engine.binWidth, c.binWidth, 1e-5f);
-    EXPECT_EQ (engine.punchTopBin, c.p);
-    EXPECT_EQ (engine.sizzleLoBin, c.sizzleLo);
-    EXPECT_EQ (engine.sizzleHiBin, c.sizzleHi);
+    ASSERT_EQ (engine.getFrameSize(), c.N);
+    EXPECT_NEAR (internals.binWidth(), c.binWidth, 1e-5f);
+    EXPECT_EQ (internals.punchTopBin(), c.p);
+    EXPECT_EQ (internals.sizzleLoBin(), c.sizzleLo);
+    EXPECT_EQ (internals.sizzleHiBin(), c.sizzleHi);
 
-    const float* punch = engine.punchCurve.get();
+    const float* punch = internals.punchCurve();
     EXPECT_EQ (punch[0], 0.0f);
     EXPECT_GT (punch[c.e - 1], 0.0f);
     EXPECT_LT (punch[c.e - 1], 1.0f);
     EXPECT_EQ (punch[c.e], 1.0f); // 50 Hz
     EXPECT_GT (punch[c.p - 1], 0.0f);
-    for (int k = c.p; k < engine.bins; ++k)
+    for (int k = c.p; k < internals.bins(); ++k)
         ASSERT_EQ (punch[k], 0.0f) << "bin " << k;
 
-    const float* sizzle = engine.sizzleCurve.get();
+    const float* sizzle = internals.sizzleCurve();
     const int aBin = (int) c.a;
     const int bBin = (int) c.b;
     for (int k = 0; k <= aBin; ++k)
@@ -118,7 +120,7 @@ TEST_P (BandCurves, EdgesAndShapeMatchTheRate)
         ASSERT_EQ (sizzle[k], 1.0f) << "bin " << k;
     EXPECT_GT (sizzle[bBin], 0.0f);
     EXPECT_LT (sizzle[bBin], 0.01f);
-    for (int k = bBin + 1; k < engine.bins; ++k)
+    for (int k = bBin + 1; k < internals.bins(); ++k)
         ASSERT_EQ (sizzle[k], 0.0f) << "bin " << k;
 }
 
@@ -128,6 +130,33 @@ INSTANTIATE_TEST_SUITE_P (Rates, BandCurves,
                                              BandCase { 88200, 4096, 21.533203f, 2, 11, 325.08f, 510, 696, 931.12f },
                                              BandCase { 96000, 8192, 11.71875f, 4, 20, 597.33f, 938, 1280, 1710.93f }));
 
+// Rates outside the table above: at 22.05 kHz the sizzle band reaches beyond the Nyquist
+// frequency, at 384 kHz the punch band ends at bin 5. The edges stay inside the spectrum and the
+// curves inside 0..1.
+TEST_F (SpectralFrame, BandCurvesAtUnusualRatesStayInsideTheSpectrum)
+{
+    struct Case
+    {
+        double rate;
+        int punchTop;
+        int sizzleLo;
+        int sizzleHi;
+        float sizzleAtTheTop;
+    };
+    for (const auto c : { Case { 22050.0, 22, 1021, 1024, 1.0f }, Case { 384000.0, 5, 234, 320, 0.0f } })
+    {
+        SCOPED_TRACE (c.rate);
+        prepare (c.rate);
+        EXPECT_EQ (internals.punchTopBin(), c.punchTop);
+        EXPECT_EQ (internals.sizzleLoBin(), c.sizzleLo);
+        EXPECT_EQ (internals.sizzleHiBin(), c.sizzleHi);
+        for (const float* curve : { internals.punchCurve(), internals.sizzleCurve() })
+            EXPECT_TRUE (std::all_of (curve, curve + internals.bins(), [] (float x) { return x >= 0.0f && x <= 1.0f; }));
+        EXPECT_NEAR (internals.sizzleCurve()[internals.bins() - 1], c.sizzleAtTheTop, 0.01f);
+        EXPECT_EQ (internals.punchCurve()[c.punchTop], 0.0f);
+    }
+}
+
 // ---- transient detection
 
 TEST_F (SpectralFrame, FirstFrameIsTransientThenSteadyLevelsAreCalmAndGrowthIsTransientOnce)
@@ -135,49 +164,49 @@ TEST_F (SpectralFrame, FirstFrameIsTransientThenSteadyLevelsAreCalmAndGrowthIsTr
     const auto analyse = [this] (float amplitude)
     {
         fillNoise (amplitude);
-        engine.analyseFrame();
+        internals.analyseFrame();
     };
     const auto countCalm = [this] (int expected)
     {
         int matching = 0;
-        for (int k = 0; k < engine.bins; ++k)
-            matching += engine.calmCount[k] == expected ? 1 : 0;
+        for (int k = 0; k < internals.bins(); ++k)
+            matching += internals.calmCount()[k] == expected ? 1 : 0;
         return matching;
     };
 
     analyse (0.5f); // a new engine has no previous sums
-    EXPECT_EQ (countCalm (0), engine.bins);
+    EXPECT_EQ (countCalm (0), internals.bins());
 
     analyse (0.5f);
-    EXPECT_EQ (countCalm (1), engine.bins);
-    for (int k = 0; k < engine.bins; ++k)
-        ASSERT_NEAR (engine.sumMag[k], 1.0f, 1e-6f);
+    EXPECT_EQ (countCalm (1), internals.bins());
+    for (int k = 0; k < internals.bins(); ++k)
+        ASSERT_NEAR (internals.sumMag()[k], 1.0f, 1e-6f);
 
     analyse (1.0f); // every bin doubles
-    EXPECT_EQ (countCalm (0), engine.bins);
+    EXPECT_EQ (countCalm (0), internals.bins());
 
     analyse (1.0f);
-    EXPECT_EQ (countCalm (1), engine.bins);
+    EXPECT_EQ (countCalm (1), internals.bins());
     analyse (1.0f);
-    EXPECT_EQ (countCalm (2), engine.bins);
+    EXPECT_EQ (countCalm (2), internals.bins());
 
     analyse (0.1f); // falling levels stay calm
-    EXPECT_EQ (countCalm (3), engine.bins);
+    EXPECT_EQ (countCalm (3), internals.bins());
 }
 
 TEST_F (SpectralFrame, GrowthOfExactlyOneAndAHalfIsCalmAndAnyMoreIsTransient)
 {
     fillNoise (0.5f);
-    engine.analyseFrame();
+    internals.analyseFrame();
     fillNoise (0.5f);
-    engine.analyseFrame(); // all calm, prevSum holds this frame's sums
-    const std::vector<float> sums (engine.prevSum.get(), engine.prevSum.get() + engine.bins);
+    internals.analyseFrame(); // all calm, prevSum holds this frame's sums
+    const std::vector<float> sums (internals.prevSum(), internals.prevSum() + internals.bins());
 
     // For every bin, a previous sum that makes the ratio exactly 1.5 (even bins) or the next
     // float above it (odd bins).
-    const float eps = engine.eps;
+    const float eps = internals.eps();
     std::vector<int> chosen;
-    for (int k = 0; k < engine.bins; ++k)
+    for (int k = 0; k < internals.bins(); ++k)
     {
         const float target = (k % 2) == 0 ? 1.5f : std::nextafter (1.5f, 2.0f);
         float previous = sums[(size_t) k] / 1.5f;
@@ -185,34 +214,34 @@ TEST_F (SpectralFrame, GrowthOfExactlyOneAndAHalfIsCalmAndAnyMoreIsTransient)
             previous = std::nextafter (previous, sums[(size_t) k] / (previous + eps) > target ? 1e30f : 0.0f);
         if (sums[(size_t) k] / (previous + eps) == target)
         {
-            engine.prevSum[k] = previous;
+            internals.prevSum()[k] = previous;
             chosen.push_back (k);
         }
     }
-    ASSERT_GT ((int) chosen.size(), engine.bins / 4);
+    ASSERT_GT ((int) chosen.size(), internals.bins() / 4);
 
     fillNoise (0.5f);
-    engine.analyseFrame();
+    internals.analyseFrame();
     int evenChecked = 0;
     for (const int k : chosen)
     {
         if ((k % 2) == 0)
         {
             ++evenChecked;
-            ASSERT_EQ (engine.sumMag[k], 1.5f) << "bin " << k;
-            ASSERT_EQ (engine.calmCount[k], 2) << "bin " << k;
+            ASSERT_EQ (internals.sumMag()[k], 1.5f) << "bin " << k;
+            ASSERT_EQ (internals.calmCount()[k], 2) << "bin " << k;
         }
         else
         {
-            ASSERT_EQ (engine.calmCount[k], 0) << "bin " << k;
+            ASSERT_EQ (internals.calmCount()[k], 0) << "bin " << k;
         }
     }
     EXPECT_GT (evenChecked, 0);
 
     fillNoise (0.5f); // the level holds: calm again
-    engine.analyseFrame();
+    internals.analyseFrame();
     for (const int k : chosen)
-        ASSERT_GT (engine.calmCount[k], 0) << "bin " << k;
+        ASSERT_GT (internals.calmCount()[k], 0) << "bin " << k;
 }
 
 // ---- stereo algorithms
@@ -243,13 +272,13 @@ TEST_P (StereoAlgorithms, ChangeCalmBinsBy)
     engine.width = c.width;
 
     const int bin = 100; // where "Mono Split" is at full depth too
-    for (int k = 0; k < engine.bins; ++k)
+    for (int k = 0; k < internals.bins(); ++k)
     {
         mag (0)[k] = c.left;
         mag (1)[k] = c.right;
-        engine.calmCount[k] = c.calm ? 5 : 0;
+        internals.calmCount()[k] = c.calm ? 5 : 0;
     }
-    engine.applyStereoAlgorithm (mag (0), mag (1));
+    internals.applyStereoAlgorithm();
 
     EXPECT_NEAR (mag (0)[bin], c.expectedLeft, c.tolerance * std::abs (c.expectedLeft)) << c.name;
     EXPECT_NEAR (mag (1)[bin], c.expectedRight, c.tolerance * std::abs (c.expectedRight)) << c.name;
@@ -282,13 +311,13 @@ TEST_F (SpectralFrame, MonoSplitSendsBlocksOfBinsToAlternateSides)
 {
     engine.algorithm = 3;
     engine.width = 2.0f;
-    for (int k = 0; k < engine.bins; ++k)
+    for (int k = 0; k < internals.bins(); ++k)
     {
         mag (0)[k] = 1.0f;
         mag (1)[k] = 1.0f;
-        engine.calmCount[k] = 1;
+        internals.calmCount()[k] = 1;
     }
-    engine.applyStereoAlgorithm (mag (0), mag (1));
+    internals.applyStereoAlgorithm();
 
     for (int k = 0; k <= 8; ++k)
     {
@@ -319,14 +348,14 @@ TEST_F (SpectralFrame, NeutralSynthesisReturnsTheFrameScaledByOneHalf)
 {
     prepare (48000.0);
     fillNoise (0.3f);
-    const std::vector<float> input (frame (1), frame (1) + engine.N);
+    const std::vector<float> input (frame (1), frame (1) + engine.getFrameSize());
 
     analyseAndNormalise();
-    engine.applyStereoAlgorithm (mag (0), mag (1));
+    internals.applyStereoAlgorithm();
     synthesiseBoth();
 
     float largestError = 0.0f;
-    for (int i = 0; i < engine.N; ++i)
+    for (int i = 0; i < engine.getFrameSize(); ++i)
         largestError = std::max (largestError, std::abs (frame (1)[i] - 0.5f * input[(size_t) i]));
     EXPECT_LT (largestError, 0.3f * 1e-5f);
 }
@@ -357,7 +386,7 @@ TEST_P (TransientGains, ApplyPerBinAsSpecified)
     engine.punch = c.punch;
     engine.sizzle = c.sizzle;
     engine.gain = c.gain;
-    engine.wet = c.effectOn ? 1.0f : 0.0f;
+    engine.setActiveImmediately (c.effectOn);
     if (c.eqBoost)
     {
         const EqualiserPoint top[] = { { 0.0f, 1.0f, false }, { 1.0f, 1.0f, false } };
@@ -366,32 +395,32 @@ TEST_P (TransientGains, ApplyPerBinAsSpecified)
 
     const float height = 0.25f;
     fillImpulse (height, height);
-    engine.analyseFrame(); // a new engine: every bin transient
+    internals.analyseFrame(); // a new engine: every bin transient
     if (c.calm)
     {
         fillImpulse (height, height);
-        engine.analyseFrame();
+        internals.analyseFrame();
     }
     for (int ch = 0; ch < 2; ++ch)
-        engine.normaliseSpectrum (frame (ch), engine.norm[(size_t) ch].get(), mag (ch), 0, engine.bins);
+        internals.normalise (ch);
     synthesiseBoth();
 
     const auto spectrum = outputSpectrum (0);
     const float p = engine.punch - 1.0f;
     const float s = engine.sizzle - 1.0f;
     const float eq = c.eqBoost ? std::pow (10.0f, 12.0f / 20.0f) : 1.0f;
-    for (int k = 1; k < engine.bins; ++k)
+    for (int k = 1; k < internals.bins(); ++k)
     {
         float expected = 1.0f;
         if (c.effectOn)
         {
             const float transient = c.calm ? 1.0f
-                                           : (1.0f + engine.punchCurve[k] * p) * (1.0f + engine.sizzleCurve[k] * s);
+                                           : (1.0f + internals.punchCurve()[k] * p) * (1.0f + internals.sizzleCurve()[k] * s);
             expected = transient * eq * c.gain;
         }
         ASSERT_NEAR (spectrum[(size_t) k] / height, expected, 2e-4f * std::max (1.0f, std::abs (expected)))
             << c.name << ", bin " << k;
-        ASSERT_NEAR (spectrum[(size_t) (k + engine.bins)] / height, expected,
+        ASSERT_NEAR (spectrum[(size_t) (k + internals.bins())] / height, expected,
                      2e-4f * std::max (1.0f, std::abs (expected)))
             << c.name << ", bin " << k;
     }
@@ -428,27 +457,27 @@ TEST_F (SpectralFrame, MetersSumTheRightChannelsBands)
     analyseAndNormalise(); // all transient
     synthesiseBoth();
 
-    const float m = std::sqrt (2.0f * height * height + engine.eps);
-    const int punchBins = engine.punchTopBin;
-    const int sizzleBins = engine.sizzleHiBin - engine.sizzleLoBin - 1;
-    EXPECT_NEAR (engine.punchMeter, (float) punchBins * m / (float) engine.N, 1e-5f * engine.punchMeter);
-    EXPECT_NEAR (engine.sizzleMeter, 25.0f * (float) sizzleBins * m / (0.3f * (float) engine.N),
-                 1e-5f * engine.sizzleMeter);
+    const float m = std::sqrt (2.0f * height * height + internals.eps());
+    const int punchBins = internals.punchTopBin();
+    const int sizzleBins = internals.sizzleHiBin() - internals.sizzleLoBin() - 1;
+    EXPECT_NEAR (engine.getPunchMeter(), (float) punchBins * m / (float) engine.getFrameSize(), 1e-5f * engine.getPunchMeter());
+    EXPECT_NEAR (engine.getSizzleMeter(), 25.0f * (float) sizzleBins * m / (0.3f * (float) engine.getFrameSize()),
+                 1e-5f * engine.getSizzleMeter());
 }
 
 TEST_F (SpectralFrame, ALeftOnlySignalLeavesTheMetersAtTheRightChannelsFloor)
 {
     prepare (44100.0);
     fillNoise (0.5f);
-    std::fill (frame (1), frame (1) + engine.N, 0.0f);
+    std::fill (frame (1), frame (1) + engine.getFrameSize(), 0.0f);
     analyseAndNormalise();
     synthesiseBoth();
 
-    const float floor = std::sqrt (engine.eps); // 1e-6
-    const float punchExpected = (float) engine.punchTopBin * floor / (float) engine.N;
-    const float sizzleExpected = (float) (engine.sizzleHiBin - engine.sizzleLoBin - 1) * floor / (0.3f * (float) engine.N);
-    EXPECT_NEAR (engine.punchMeter, punchExpected, 1e-5f * punchExpected);
-    EXPECT_NEAR (engine.sizzleMeter, sizzleExpected, 1e-5f * sizzleExpected);
+    const float floor = std::sqrt (internals.eps()); // 1e-6
+    const float punchExpected = (float) internals.punchTopBin() * floor / (float) engine.getFrameSize();
+    const float sizzleExpected = (float) (internals.sizzleHiBin() - internals.sizzleLoBin() - 1) * floor / (0.3f * (float) engine.getFrameSize());
+    EXPECT_NEAR (engine.getPunchMeter(), punchExpected, 1e-5f * punchExpected);
+    EXPECT_NEAR (engine.getSizzleMeter(), sizzleExpected, 1e-5f * sizzleExpected);
 }
 
 // ---- display spectrum
@@ -472,24 +501,23 @@ TEST_P (DisplayAxis, PointsSampleTheirNeighbouringBins)
 {
     const auto c = GetParam();
     prepare (c.rate);
-    const int bins = engine.bins;
+    const int bins = internals.bins();
     for (int k = 0; k < bins; ++k)
     {
         frame (0)[k] = (float) k;
         frame (0)[k + bins] = 0.0f;
-        mag (0)[k] = std::sqrt ((float) k * (float) k + engine.eps);
-        engine.calmCount[k] = 1;
+        mag (0)[k] = std::sqrt ((float) k * (float) k + internals.eps());
+        internals.calmCount()[k] = 1;
     }
-    engine.normaliseSpectrum (frame (0), engine.norm[0].get(), mag (0), 0, bins);
-    auto& display = engine.displaySpectra[(size_t) engine.displayIndex.load()];
+    internals.normalise (0);
+    auto& display = internals.displayBeingFilled();
     for (auto& value : display)
         value = 0.0f;
-    engine.eq = &engine.equaliserTables.acquire();
-    engine.synthesiseChannel (frame (0), engine.norm[0].get(), mag (0), 0, bins);
+    internals.synthesise (0);
 
     const float x = (float) c.point / 512.0f;
-    const double position = (40.0 + 20000.0 * std::pow ((double) x, 4.0)) / (c.rate / engine.N);
-    const float shown = display[(size_t) c.point] / (engine.scale * engine.scale);
+    const double position = (40.0 + 20000.0 * std::pow ((double) x, 4.0)) / (c.rate / engine.getFrameSize());
+    const float shown = display[(size_t) c.point] / (internals.scale() * internals.scale());
     if (c.expectedPosition < 0.0f)
     {
         EXPECT_GE (position, (double) bins);
@@ -518,16 +546,15 @@ TEST_F (SpectralFrame, BothChannelsAddIntoTheDisplaySpectrum)
     prepare (44100.0);
     fillNoise (0.2f);
     analyseAndNormalise();
-    auto& display = engine.displaySpectra[(size_t) engine.displayIndex.load()];
+    auto& display = internals.displayBeingFilled();
     for (auto& value : display)
         value = 0.0f;
 
-    engine.eq = &engine.equaliserTables.acquire();
-    engine.synthesiseChannel (frame (0), engine.norm[0].get(), mag (0), 0, engine.bins);
+    internals.synthesise (0);
     std::vector<float> leftOnly;
     for (auto& value : display)
         leftOnly.push_back (value);
-    engine.synthesiseChannel (frame (1), engine.norm[1].get(), mag (1), 0, engine.bins);
+    internals.synthesise (1);
 
     int grown = 0;
     for (size_t i = 0; i < leftOnly.size(); ++i)

@@ -44,6 +44,11 @@ protected:
     const Kernels& vector() const { return kernels (GetParam()); }
     static const Kernels& reference() { return kernels (Kind::scalar); }
 
+    void synthesisCases (int bins, const std::vector<float>& norm, const std::vector<float>& magnitudes,
+                         const std::vector<float>& punchCurve, const std::vector<float>& sizzleCurve,
+                         const std::vector<float>& eqTable, const std::vector<float>& eqIndex,
+                         const std::vector<int>& calm, const std::string& table);
+
     std::mt19937 rng { 11 };
 };
 
@@ -149,13 +154,28 @@ TEST_P (VectorKernels, SynthesisMatches)
     const auto punchCurve = randomValues (bins, 0.0f, 1.0f, rng);
     const auto sizzleCurve = randomValues (bins, 0.0f, 1.0f, rng);
     const auto eqTable = randomValues (bins, 0.06f, 16.0f, rng);
-    std::vector<float> eqIndex ((size_t) bins);
     std::vector<int> calm ((size_t) bins);
     for (int k = 0; k < bins; ++k)
-    {
-        eqIndex[(size_t) k] = std::min ((float) (bins - 1), std::max (0.0f, (float) k * 0.93f - 7.3f));
         calm[(size_t) k] = k % 3 == 0 ? 0 : 2;
+
+    // Positions inside the table, and positions up to twice beyond its last entry (as an index
+    // table left from a larger frame would hold), which read the last entry.
+    std::vector<float> eqIndex ((size_t) bins);
+    for (const float slope : { 0.93f, 2.0f })
+    {
+        const float limit = slope < 1.0f ? (float) (bins - 1) : (float) (2 * bins);
+        for (int k = 0; k < bins; ++k)
+            eqIndex[(size_t) k] = std::min (limit, std::max (0.0f, (float) k * slope - 7.3f));
+        synthesisCases (bins, norm, magnitudes, punchCurve, sizzleCurve, eqTable, eqIndex, calm,
+                        "slope " + std::to_string (slope));
     }
+}
+
+void VectorKernels::synthesisCases (int bins, const std::vector<float>& norm, const std::vector<float>& magnitudes,
+                                    const std::vector<float>& punchCurve, const std::vector<float>& sizzleCurve,
+                                    const std::vector<float>& eqTable, const std::vector<float>& eqIndex,
+                                    const std::vector<int>& calm, const std::string& table)
+{
 
     struct Case
     {
@@ -180,7 +200,7 @@ TEST_P (VectorKernels, SynthesisMatches)
         const auto expected = run (reference(), expectedFrame);
         const auto actual = run (vector(), actualFrame);
 
-        const auto what = "punch " + std::to_string (c.punch) + ", from bin " + std::to_string (c.firstBin);
+        const auto what = table + ", punch " + std::to_string (c.punch) + ", from bin " + std::to_string (c.firstBin);
         expectClose (actualFrame, expectedFrame, what);
         EXPECT_EQ (actual.punch, expected.punch) << what;
         EXPECT_NEAR (actual.sizzle, expected.sizzle, tolerance * expected.sizzle) << what;

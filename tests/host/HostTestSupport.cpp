@@ -63,6 +63,18 @@ const std::vector<ExpectedParameter>& expectedParameters()
     return parameters;
 }
 
+const std::vector<HostSetting>& everyKindOfParameterChanged()
+{
+    static const std::vector<HostSetting> settings{
+        {"parActive", 0.0f},     {"parInfo", 1.0f},     {"parStereoWidth", 0.8f}, {"parAlgo", 2.0f / 3.0f},
+        {"parPunch", 0.65f},     {"parSizzle", 0.3f},   {"parShape", 0.25f},      {"parGain", 0.42f},
+        {"parEQGain", 0.9f},     {"parImaging", 0.25f}, {"eqX0", 0.1f},           {"eqY0", 0.6f},
+        {"eqX2", 0.45f},         {"eqY2", 0.3f},        {"eqX3", 0.7f},           {"eqY3", 0.65f},
+        {"numEQ", 4.0f / 16.0f},
+    };
+    return settings;
+}
+
 std::unique_ptr<host::PluginHost> loadPrepared (const ModuleFormat& format, double sampleRate,
                                                 int maximumBlockSize, int inputChannels)
 {

@@ -41,6 +41,16 @@ struct ExpectedParameter
 // The plug-in's 43 parameters in index order.
 const std::vector<ExpectedParameter>& expectedParameters();
 
+struct HostSetting
+{
+    const char* id;
+    float normalisedValue;
+};
+
+// Non-default values for every kind of parameter: the effect switch, toggles, the integer
+// algorithm, the editor-only values, the shaping stages and equaliser points beyond the default two.
+const std::vector<HostSetting>& everyKindOfParameterChanged();
+
 // Loads the module, sets the main input to inputChannels and prepares it.
 std::unique_ptr<host::PluginHost> loadPrepared (const ModuleFormat& format, double sampleRate,
                                                 int maximumBlockSize, int inputChannels = 2);

@@ -76,6 +76,63 @@ INSTANTIATE_TEST_SUITE_P (ModulesAndRates, ModuleRateTest,
                                      std::to_string (static_cast<int> (std::get<1> (info.param)));
                           });
 
+// Full width is heard: the output follows neither the dry path (the input delayed by the
+// latency) nor a neutral processed path (one sample more).
+TEST_P (ModuleRenderTest, FullWidthChangesTheSound)
+{
+    const auto host = loadPrepared (GetParam(), 48000.0, 512);
+    host->setParameter ("parStereoWidth", 1.0f);
+    const auto frame = host->latencySamples();
+    const auto input = makeNoise (2, 6 * frame, 0.3f, 41);
+
+    const auto output = host->render (input, 512);
+
+    EXPECT_GT (maxDeviationFromDelayedInput (input, output, frame), 0.05f);
+    EXPECT_GT (maxDeviationFromDelayedInput (input, output, frame + 1), 0.05f);
+}
+
+// A boost point moved only horizontally by host automation while playing: the output follows
+// the new curve from the frames after the change, exactly as if the point had been there.
+TEST_P (ModuleRenderTest, AutomatingAPointsXAloneIsHeardFromTheNextFrame)
+{
+    const auto withBoostAt = [&] (float x)
+    {
+        auto host = loadPrepared (GetParam(), 44100.0, 512);
+        host->setParameter ("numEQ", 3.0f / 16.0f);
+        host->setParameter ("eqY2", 0.0f); // the top
+        host->setParameter ("eqX2", x);
+        return host;
+    };
+    const auto slice = [] (const juce::AudioBuffer<float>& buffer, int start, int end)
+    {
+        juce::AudioBuffer<float> part (buffer.getNumChannels(), end - start);
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            part.copyFrom (channel, 0, buffer, channel, start, end - start);
+        return part;
+    };
+
+    const int frame = 2048;
+    const int change = 3 * frame;
+    const int length = 7 * frame;
+    const auto input = makeNoise (2, length, 0.2f, 19);
+    const auto low = withBoostAt (0.3f)->render (input, 512);
+    const auto high = withBoostAt (0.7f)->render (input, 512);
+
+    const auto moved = withBoostAt (0.3f);
+    ASSERT_EQ (moved->latencySamples(), frame);
+    const auto before = moved->render (slice (input, 0, change), 512);
+    moved->setParameter ("eqX2", 0.7f);
+    const auto after = moved->render (slice (input, change, length), 512);
+
+    // Every output sample from one frame after the change on comes from frames made after it.
+    const int settled = change + frame;
+    ASSERT_GT (countDifferingSamples (slice (low, settled, length), slice (high, settled, length)), 0);
+    EXPECT_EQ (countDifferingSamples (before, slice (low, 0, change)), 0);
+    EXPECT_EQ (countDifferingSamples (slice (after, settled - change, length - change),
+                                      slice (high, settled, length)),
+               0);
+}
+
 TEST_P (ModuleRenderTest, OutputDoesNotDependOnTheBlockSize)
 {
     const auto input = makeBurstyNoise (2, 3 * 8192 + 777, 3000, 23);

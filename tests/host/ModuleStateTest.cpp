@@ -7,22 +7,6 @@ namespace ampliora::hosttest
 {
 namespace
 {
-struct Setting
-{
-    const char* id;
-    float normalisedValue;
-};
-
-// Non-default values for every kind of parameter: the effect switch, toggles, the integer
-// algorithm, the editor-only values, the shaping stages and equaliser points beyond the default two.
-const Setting changedSettings[]{
-    {"parActive", 0.0f},     {"parInfo", 1.0f},     {"parStereoWidth", 0.8f}, {"parAlgo", 2.0f / 3.0f},
-    {"parPunch", 0.65f},     {"parSizzle", 0.3f},   {"parShape", 0.25f},      {"parGain", 0.42f},
-    {"parEQGain", 0.9f},     {"parImaging", 0.25f}, {"eqX0", 0.1f},           {"eqY0", 0.6f},
-    {"eqX2", 0.45f},         {"eqY2", 0.3f},        {"eqX3", 0.7f},           {"eqY3", 0.65f},
-    {"numEQ", 4.0f / 16.0f},
-};
-
 std::vector<float> ownParameterValues (const host::PluginHost& host)
 {
     std::vector<float> values;
@@ -45,7 +29,7 @@ TEST_P (ModuleStateTest, RestoringDefaultsUndoesEveryEarlierChange)
     const auto defaults = fresh->getState();
 
     const auto host = loadPrepared (GetParam(), 44100.0, 512);
-    for (const auto& setting : changedSettings)
+    for (const auto& setting : everyKindOfParameterChanged())
         host->setParameter (setting.id, setting.normalisedValue);
     host->setState (defaults);
 

@@ -153,9 +153,9 @@ TEST (ParameterSet, NewInstanceStartsWithTheDefaultsApplied)
     EXPECT_EQ (processor.currentName, "default");
     EXPECT_EQ (processor.getLatencySamples(), 0);
 
-    const auto& engine = *processor.engine;
-    EXPECT_EQ (engine.wet, 1.0f);
-    EXPECT_EQ (engine.wetStep, 0.0f);
+    auto& engine = *processor.engine;
+    EXPECT_EQ (inside (engine).wet(), 1.0f);
+    EXPECT_EQ (inside (engine).wetStep(), 0.0f);
     EXPECT_EQ (engine.gain, 1.0f);
     EXPECT_EQ (engine.width, 1.0f);
     EXPECT_EQ (engine.algorithm, 0);
@@ -213,15 +213,19 @@ TEST (ParameterServices, ActiveIsOnForAnyValueAboveZero)
     Processor processor;
     auto& engine = *processor.engine;
 
+    // The engine starts a fade with its next sample.
     processor.setParameterValue ("parActive", 0.0f);
-    EXPECT_LT (engine.wetStep, 0.0f);
+    processBlocks (processor, silence (1), 1);
+    EXPECT_LT (inside (engine).wetStep(), 0.0f);
     engine.setActiveImmediately (false);
 
     processor.setParameterValue ("parActive", 0.01f);
-    EXPECT_GT (engine.wetStep, 0.0f);
+    processBlocks (processor, silence (1), 1);
+    EXPECT_GT (inside (engine).wetStep(), 0.0f);
     processBlocks (processor, silence (10), 10);
     processor.setParameterValue ("parActive", 0.0f);
-    EXPECT_LT (engine.wetStep, 0.0f);
+    processBlocks (processor, silence (1), 1);
+    EXPECT_LT (inside (engine).wetStep(), 0.0f);
 }
 
 TEST (ParameterServices, SwitchingOffAndOnBeforeAnySampleStaysFullyWet)
@@ -233,8 +237,8 @@ TEST (ParameterServices, SwitchingOffAndOnBeforeAnySampleStaysFullyWet)
     EXPECT_EQ (processor.getParameterValue ("parActive"), 1.0f);
 
     processBlocks (processor, noise (512, 0.1f), 512);
-    EXPECT_EQ (processor.engine->wet, 1.0f);
-    EXPECT_EQ (processor.engine->wetStep, 0.0f);
+    EXPECT_EQ (inside (processor).wet(), 1.0f);
+    EXPECT_EQ (inside (processor).wetStep(), 0.0f);
 }
 
 TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
@@ -244,8 +248,8 @@ TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
     processor.prepareToPlay (48000.0, 512);
     const int n = processor.getLatencySamples();
 
-    EXPECT_EQ (processor.engine->wet, 0.0f);
-    EXPECT_EQ (processor.engine->wetStep, 0.0f);
+    EXPECT_EQ (inside (processor).wet(), 0.0f);
+    EXPECT_EQ (inside (processor).wetStep(), 0.0f);
 
     // Fully dry from the first sample: the input comes back N samples later, untouched by the
     // spectral path (which would also carry an echo at N + 1).
@@ -256,7 +260,8 @@ TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
 
     // Switching on afterwards fades in as usual.
     processor.setParameterValue ("parActive", 1.0f);
-    EXPECT_GT (processor.engine->wetStep, 0.0f);
+    processBlocks (processor, silence (1), 1);
+    EXPECT_GT (inside (processor).wetStep(), 0.0f);
 }
 
 TEST (ParameterServices, EqPointsOutsideTheSixteenReadAsZeroAndAreIgnored)
@@ -359,15 +364,48 @@ TEST (EqualiserRebuild, EqualiserGainRebuildsTheTable)
     EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
 }
 
-TEST (EqualiserRebuild, MovingAnXAloneWaitsForTheNextRebuild)
+TEST (EqualiserRebuild, MovingAnXAloneRebuilds)
 {
     Processor processor;
+    processor.setEqPoint (2, { 0.5f, 0.25f });
+    processor.setParameterValue ("numEQ", 3.0f);
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.5f, 0.75f }, { 1.0f, 0.5f } });
+
+    processor.setParameterValue ("eqX2", 0.3f); // host automation of an x
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.3f, 0.75f }, { 1.0f, 0.5f } });
+
+    processor.setEqPoint (2, { 0.8f, 0.25f }); // a horizontal drag: y unchanged
+    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.8f, 0.75f }, { 1.0f, 0.5f } });
+}
+
+// Automation on the audio thread (the thread that runs the blocks) is applied at the start of
+// the next block, all points of one block in a single rebuild.
+TEST (EqualiserRebuild, AudioThreadAutomationRebuildsAtTheNextBlock)
+{
+    const auto makeThreePoints = [] (Processor& processor)
+    {
+        processor.prepareToPlay (48000.0, 64);
+        processor.setEqPoint (2, { 0.5f, 0.5f });
+        processor.setParameterValue ("numEQ", 3.0f);
+    };
+
+    Processor processor;
+    makeThreePoints (processor);
+    processBlocks (processor, silence (64), 64); // this thread is now the audio thread
     const auto before = equaliserSnapshot (*processor.engine);
-    processor.setParameterValue ("eqX1", 0.6f);
+
+    automate (parameter (processor, "eqY0"), 0.1f);
+    automate (parameter (processor, "eqX2"), 0.3f);
+    automate (parameter (processor, "parEQGain"), 1.0f);
     EXPECT_TRUE (equaliserSnapshot (*processor.engine) == before);
 
-    processor.setParameterValue ("eqY1", 0.25f); // carries the moved x along
-    expectEngineCurve (processor, { { 0.0f, 0.5f }, { 0.6f, 0.75f } });
+    processBlocks (processor, silence (64), 64);
+    Processor reference;
+    makeThreePoints (reference);
+    reference.setParameterValue ("eqY0", 0.1f);
+    reference.setParameterValue ("eqX2", 0.3f);
+    reference.setParameterValue ("parEQGain", 1.0f);
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
 }
 
 TEST (EqualiserRebuild, PrepareRebuildsForTheNewFrameSize)
@@ -379,7 +417,7 @@ TEST (EqualiserRebuild, PrepareRebuildsForTheNewFrameSize)
     Processor reference;
     reference.prepareToPlay (96000.0, 512);
     reference.setParameterValue ("eqY0", 0.1f);
-    EXPECT_EQ (processor.engine->bins, 4096);
+    EXPECT_EQ (inside (processor).bins(), 4096);
     EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
 }
 
@@ -422,9 +460,74 @@ TEST (ProcessorPrepare, FrameSizeAndLatencyFollowTheRate)
     for (const auto& [rate, n] : cases)
     {
         processor.prepareToPlay (rate, 512);
-        EXPECT_EQ (processor.engine->N, n) << rate;
-        EXPECT_EQ (processor.engine->hop, n / 4) << rate;
+        EXPECT_EQ (processor.engine->getFrameSize(), n) << rate;
+        EXPECT_EQ (inside (processor).hop(), n / 4) << rate;
         EXPECT_EQ (processor.getLatencySamples(), n) << rate;
+    }
+}
+
+// A rate that is not a positive number, or lies beyond the float range, keeps the previous valid
+// one: frame size, latency and the on/off fade of that rate; a new instance keeps the rate it
+// was constructed for.
+TEST (ProcessorPrepare, UnusableRateKeepsThePreviousOne)
+{
+    const double unusable[] = { 0.0, -48000.0, std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                                1.0e300 };
+    for (const double rate : unusable)
+    {
+        SCOPED_TRACE (rate);
+        Processor fresh;
+        fresh.prepareToPlay (rate, 512);
+        EXPECT_EQ (fresh.getLatencySamples(), 2048);
+
+        Processor processor;
+        processor.prepareToPlay (96000.0, 512);
+        processor.prepareToPlay (rate, 512);
+        EXPECT_EQ (processor.getLatencySamples(), 8192);
+
+        // The fade of 96 kHz: 4594 samples.
+        processor.setParameterValue ("parActive", 0.0f);
+        processBlocks (processor, silence (4593), 512);
+        EXPECT_GT (inside (processor).wet(), 0.0f);
+        processBlocks (processor, silence (1), 1);
+        EXPECT_EQ (inside (processor).wet(), 0.0f);
+    }
+}
+
+// After a drop of the rate while fewer than two points are in use, the bins still find their
+// place in the equaliser table of the new frame size.
+TEST (ProcessorPrepare, RateDropWithFewerThanTwoPointsMapsTheBinsAnew)
+{
+    Processor processor;
+    processor.prepareToPlay (96000.0, 512);
+    processor.setParameterValue ("numEQ", 1.0f);
+    processor.prepareToPlay (44100.0, 512);
+
+    Processor reference;
+    reference.prepareToPlay (44100.0, 512);
+    EXPECT_EQ (equaliserSnapshot (*processor.engine).index, equaliserSnapshot (*reference.engine).index);
+}
+
+// Rates outside the usual ones: at 22.05 kHz the sizzle band lies above the Nyquist frequency, at
+// 384 kHz the punch band covers a few bins. Every stage at its maximum stays finite and in range.
+TEST (ProcessorPrepare, UnusualRatesRenderFiniteOutput)
+{
+    for (const double rate : { 22050.0, 384000.0 })
+    {
+        SCOPED_TRACE (rate);
+        Processor processor;
+        processor.prepareToPlay (rate, 512);
+        for (const auto* id : { "parStereoWidth", "parPunch", "parSizzle", "parShape", "parGain", "parEQGain" })
+            processor.setParameterValue (id, 1.0f);
+
+        const auto output = processBlocks (processor, noise (6 * processor.getLatencySamples(), 0.5f), 512);
+        for (const auto* channel : { &output.left, &output.right })
+            EXPECT_TRUE (std::all_of (channel->begin(), channel->end(),
+                                      [] (float x) { return std::isfinite (x) && std::abs (x) <= 1.0f; }));
+        EXPECT_TRUE (std::isfinite (processor.punchMeter.load()));
+        EXPECT_TRUE (std::isfinite (processor.sizzleMeter.load()));
+        EXPECT_GT (processor.sizzleMeter.load(), 0.0f);
     }
 }
 
@@ -588,8 +691,7 @@ TEST (ProcessorBlock, HeldPeakKeepsRaisingTheClipLevelUntilPrepare)
 
     // As the editor's render would, between blocks.
     processor.clipLevel = 0.0f;
-    processor.engine->punchMeter = 0.25f;
-    processor.engine->sizzleMeter = 0.5f;
+    inside (processor).setMeters (0.25f, 0.5f);
 
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
@@ -613,11 +715,11 @@ TEST (ProcessorBlock, MetersKeepTheLargestValues)
 {
     Processor processor;
     processor.prepareToPlay (44100.0, 512);
-    processor.engine->punchMeter = 0.5f;
+    inside (processor).setMeters (0.5f, 0.0f);
     processBlocks (processor, silence (1), 1);
     EXPECT_EQ (processor.punchMeter, 0.5f);
 
-    processor.engine->punchMeter = 0.25f;
+    inside (processor).setMeters (0.25f, 0.0f);
     processBlocks (processor, silence (1), 1);
     EXPECT_EQ (processor.punchMeter, 0.5f);
 }
@@ -678,8 +780,7 @@ TEST (ProcessorBlock, BypassDelaysByTheLatencyAndLeavesTheDisplayValuesAlone)
     processor.clipLevel = 0.5f;
     processor.punchMeter = 0.25f;
     processor.sizzleMeter = 0.125f;
-    processor.engine->punchMeter = 1.0f;
-    processor.engine->sizzleMeter = 1.0f;
+    inside (processor).setMeters (1.0f, 1.0f);
 
     auto input = noise (3 * n, 1.5f); // beyond full scale: no clamp on this path
     const auto output = processBlocks (processor, input, 512, Path::bypassed);
@@ -690,6 +791,30 @@ TEST (ProcessorBlock, BypassDelaysByTheLatencyAndLeavesTheDisplayValuesAlone)
     EXPECT_EQ (processor.clipLevel, 0.5f);
     EXPECT_EQ (processor.punchMeter, 0.25f);
     EXPECT_EQ (processor.sizzleMeter, 0.125f);
+}
+
+// A block of fewer than two channels (the layout always has two outputs, but a host may hand
+// over less): both paths leave it as it came and write nothing beyond it.
+TEST (ProcessorBlock, FewerThanTwoChannelsLeaveTheBufferAlone)
+{
+    for (const auto path : { Path::processed, Path::bypassed })
+    {
+        Processor processor;
+        processor.prepareToPlay (44100.0, 64);
+        const auto input = noise (64, 0.5f);
+        juce::AudioBuffer<float> buffer (1, 64);
+        buffer.copyFrom (0, 0, input.left.data(), 64);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 100; ++block)
+        {
+            if (path == Path::processed)
+                processor.processBlock (buffer, midi);
+            else
+                processor.processBlockBypassed (buffer, midi);
+        }
+        EXPECT_EQ (std::memcmp (buffer.getReadPointer (0), input.left.data(), 64 * sizeof (float)), 0);
+    }
 }
 
 TEST (ProcessorBlock, MidiAndChannelsBeyondTheSecondAreUntouched)

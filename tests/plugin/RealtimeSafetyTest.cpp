@@ -260,4 +260,132 @@ TEST (Concurrency, SimultaneousEqualiserRequestsAreNeverLost)
     second.join();
     EXPECT_EQ (mismatches, 0);
 }
+// On/off switches from another thread that land on the last samples of a fade, in both
+// directions: whichever sample a switch lands on, the engine ends in the state of the last one.
+TEST (Concurrency, SwitchLandingOnTheEndOfAFadeIsNeverLost)
+{
+    Processor processor;
+    processor.prepareToPlay (96000.0, 64);
+    auto& engine = *processor.engine;
+    constexpr int fadeLength = 4594; // samples at 96 kHz
+    constexpr int window = 3;        // the last samples of the fade, run slowly while the switch comes
+#if defined(__SANITIZE_THREAD__)
+    constexpr int trials = 100; // enough to look for races; losses are counted in the plain build
+#else
+    constexpr int trials = 1000;
+#endif
+    std::atomic<int> go { -1 };
+    std::atomic<int> switched { -1 };
+
+    const auto startsOn = [] (int trial) { return trial % 2 == 0; };
+    std::thread switcher (
+        [&]
+        {
+            for (int trial = 0; trial < trials; ++trial)
+            {
+                while (go.load() != trial)
+                    std::this_thread::yield();
+                engine.setActive (startsOn (trial)); // back to where the fade began
+                switched = trial;
+            }
+        });
+
+    const auto runSamples = [&engine] (int count, bool slowly)
+    {
+        float l, r;
+        for (int i = 0; i < count; ++i)
+        {
+            engine.processSample (0.1f, -0.1f, &l, &r);
+            for (volatile int spin = 0; slowly && spin < 200; ++spin)
+            {
+            }
+        }
+    };
+
+    int lost = 0;
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        engine.setActiveImmediately (startsOn (trial));
+        engine.setActive (! startsOn (trial));
+        runSamples (fadeLength - window, false);
+        go = trial;
+        runSamples (2 * window, true);
+        while (switched.load() != trial)
+            std::this_thread::yield();
+
+        runSamples (fadeLength + 1, false);
+        const float expectedWet = startsOn (trial) ? 1.0f : 0.0f;
+        if (inside (engine).wet() != expectedWet || inside (engine).wetStep() != 0.0f)
+            ++lost;
+    }
+    switcher.join();
+    EXPECT_EQ (lost, 0);
+}
+// A host saving the state on its own thread while Load Program restores states on the message
+// thread: every saved name is one that was set, whole.
+TEST (Concurrency, SavingWhileStatesAreLoaded)
+{
+    Processor processor;
+    const juce::String names[] = { "first", juce::String::repeatedString ("a longer program name ", 20) };
+    std::atomic<bool> stop { false };
+    std::thread loader (
+        [&]
+        {
+            for (int i = 0; i < 300; ++i)
+            {
+                juce::XmlElement xml ("AMPLIORA_3.0.0");
+                xml.setAttribute ("uiHeight", 600);
+                xml.setAttribute ("currentProgram", i % 2);
+                xml.setAttribute ("currentName", names[i % 2]);
+                processor.readStateXml (&xml);
+            }
+            stop = true;
+        });
+
+    int saves = 0, damaged = 0;
+    while (! stop.load() || saves == 0)
+    {
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        const auto name = xml != nullptr ? xml->getStringAttribute ("currentName") : juce::String();
+        const int program = xml != nullptr ? xml->getIntAttribute ("currentProgram", -2) : -2;
+        if (! (name == "default" || name == names[0] || name == names[1]) || program < -1 || program > 1)
+            ++damaged;
+        ++saves;
+    }
+    loader.join();
+    EXPECT_EQ (damaged, 0) << "of " << saves;
+}
+
+// The host prepares for new rates while the editor moves equaliser points: the tables end up as
+// those of an instance that was given the final points at the final rate.
+TEST (Concurrency, PrepareWhileTheEqualiserIsEdited)
+{
+    Processor processor;
+    std::atomic<bool> stop { false };
+    std::thread editor (
+        [&]
+        {
+            juce::Random random (5);
+            while (! stop.load())
+                processor.setEqPoint (random.nextInt (2), { random.nextFloat(), random.nextFloat() });
+        });
+
+    for (int i = 0; i < 30; ++i)
+        processor.prepareToPlay (hostRates[i % 3], 512);
+    stop = true;
+    editor.join();
+
+    const auto finalPoints = [] (Processor& p)
+    {
+        p.setEqPoint (0, { 0.0f, 0.3f });
+        p.setEqPoint (1, { 1.0f, 0.6f });
+    };
+    finalPoints (processor);
+    Processor reference;
+    reference.prepareToPlay (hostRates[29 % 3], 512);
+    finalPoints (reference);
+    EXPECT_TRUE (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine));
+}
 } // namespace

@@ -1,6 +1,7 @@
 #include "editor/EditorTestSupport.h"
 #include "engine/AmplioraProAudioProcessor.h"
 #include "support/DamagedStates.h"
+#include "support/EngineTestAccess.h"
 #include "support/LegacyRecord.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +133,9 @@ void expectAllParametersFinite (const Processor& processor)
 
 std::vector<float> equaliserGains (const Processor& processor)
 {
-    const auto& tables = processor.engine->equaliserTables.working();
-    return { tables.gain.begin(), tables.gain.begin() + processor.engine->bins };
+    EngineTestAccess access (*processor.engine);
+    const auto& tables = access.publishedEqualiser();
+    return { tables.gain.begin(), tables.gain.begin() + access.bins() };
 }
 
 // Renders deterministic noise through a prepared processor.
@@ -251,6 +253,33 @@ TEST (ProcessorState, RoundTripIsBitExactAndRendersTheSame)
     const auto restoredAudio = render (restored, 24);
     EXPECT_TRUE (std::any_of (sourceAudio.begin(), sourceAudio.end(), [] (float x) { return x != 0.0f; }));
     EXPECT_EQ (restoredAudio, sourceAudio);
+}
+
+// States that differ only in the x of one point: the engine must follow the restored curve,
+// not keep the one it held.
+TEST (ProcessorState, RestoreThatMovesOnlyAnXRebuildsTheEqualiser)
+{
+    const auto stateWithThirdPointAt = [] (float x)
+    {
+        Processor processor;
+        setNormalised (processor, "numEQ", 3.0f / 16.0f);
+        setNormalised (processor, "eqY2", 0.1f);
+        setNormalised (processor, "eqX2", x);
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        return chunk;
+    };
+    const auto stateA = stateWithThirdPointAt (0.3f);
+    const auto stateB = stateWithThirdPointAt (0.6f);
+
+    Processor fromB;
+    restore (fromB, stateB);
+    Processor target;
+    restore (target, stateA);
+    ASSERT_NE (equaliserGains (target), equaliserGains (fromB));
+
+    restore (target, stateB);
+    EXPECT_EQ (equaliserGains (target), equaliserGains (fromB));
 }
 
 // The reader's cases: how the element differs from a complete state and what is restored.
@@ -444,7 +473,7 @@ TEST (ProcessorState, HostChunkOfLegacySizeIsReadAsXml)
         SCOPED_TRACE (size);
         Processor source;
         giveDistinctState (source, 8);
-        source.currentName = {};
+        source.currentName = juce::String();
         juce::MemoryBlock chunk;
         source.getStateInformation (chunk);
         ASSERT_LT ((int) chunk.getSize(), size);

@@ -4,6 +4,7 @@
 // processing, automation on the calling thread, and bit-exact comparison.
 
 #include "engine/AmplioraProAudioProcessor.h"
+#include "support/EngineTestAccess.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -137,11 +138,16 @@ struct EqualiserSnapshot
     }
 };
 
+// The engine's internals, for what its public operations do not show.
+inline EngineTestAccess inside (SpectralStereoEngine& engine) { return EngineTestAccess (engine); }
+inline EngineTestAccess inside (const Processor& processor) { return EngineTestAccess (*processor.engine); }
+
 // Reads the published tables; call it only while no audio is processed.
 inline EqualiserSnapshot equaliserSnapshot (SpectralStereoEngine& engine)
 {
-    const auto& tables = engine.equaliserTables.acquire();
-    const auto bins = (size_t) engine.bins;
+    auto access = inside (engine);
+    const auto& tables = access.publishedEqualiser();
+    const auto bins = (size_t) access.bins();
     return { { tables.gain.begin(), tables.gain.begin() + (long) bins },
              { tables.index.begin(), tables.index.begin() + (long) bins } };
 }

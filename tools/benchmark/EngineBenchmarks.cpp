@@ -2,13 +2,19 @@
 #include "engine/ParameterTable.h"
 #include "tools/benchmark/Benchmarks.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <random>
+#include <vector>
 
 // The engine at work, with algorithm 0 at width 1.5 and punch and sizzle away from neutral:
 //  - one whole frame (both channels, every step) against four FFTW real transforms of its N,
-//  - processBlock of 512 samples as a multiple of real time.
+//  - processBlock of 512 samples as a multiple of real time, and its worst single block, also with
+//    host automation moving all 16 equaliser points before every block.
 namespace
 {
 constexpr long sampleRates[] = {44100, 48000, 96000};
@@ -16,6 +22,10 @@ constexpr int blockSize = 512;
 
 const char* const frameName = "EngineFrame";
 const char* const blockName = "ProcessBlock512";
+const char* const automatedBlockName = "ProcessBlock512EqAutomation";
+
+// Every single block's time per benchmark and rate, over all repetitions (microseconds).
+std::map<std::pair<std::string, long>, std::vector<double>> blockTimes;
 
 // Noise of a second at -6 dB, different in the two channels.
 juce::AudioBuffer<float> makeNoise (int numSamples)
@@ -60,15 +70,16 @@ void engineFrame (benchmark::State& state)
         position = (position + 1) % noise.getNumSamples();
     };
 
-    // Fill the rings so the frames see signal everywhere.
-    for (int i = 0; i < 2 * engine.N; ++i)
-        next();
-    while (engine.hopCounter != 0)
+    // Fill the rings so the frames see signal everywhere. Preparation started the frame clock,
+    // and 2N samples are whole hops: the next frame comes with the hop-th sample from here.
+    const int frameSize = engine.getFrameSize();
+    const int hop = frameSize / 4;
+    for (int i = 0; i < 2 * frameSize; ++i)
         next();
 
     for (auto _ : state)
     {
-        for (int i = 0; i < engine.hop - 1; ++i)
+        for (int i = 0; i < hop - 1; ++i)
             next();
 
         const auto start = std::chrono::steady_clock::now();
@@ -78,28 +89,86 @@ void engineFrame (benchmark::State& state)
         benchmark::DoNotOptimize (outLeft);
     }
 
-    state.SetLabel ("N = " + std::to_string (engine.N));
+    state.SetLabel ("N = " + std::to_string (frameSize));
 }
 
-void processBlock512 (benchmark::State& state)
+// The x of every one of the 16 equaliser points, set as JUCE's VST3 wrapper applies host
+// automation: on the audio thread, just before the block.
+class EqualiserAutomation
 {
-    const double sampleRate = (double) state.range (0);
-    const auto processor = makeProcessor (sampleRate);
-    const auto noise = makeNoise ((int) sampleRate);
+public:
+    explicit EqualiserAutomation (AmplioraProAudioProcessor& processor)
+    {
+        processor.setParameterValue (ParameterIds::numEq, 16.0f);
+        for (int i = 0; i < 16; ++i)
+        {
+            processor.setParameterValue (ParameterIds::eqY (i), 0.5f + 0.4f * std::sin ((float) i));
+            points.push_back (processor.apvts.getParameter (ParameterIds::eqX (i)));
+        }
+    }
+
+    void moveAll (int block)
+    {
+        const float offset = 0.4f * std::sin (0.1f * (float) block);
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const float x = ((float) i + 0.5f + offset) / (float) points.size();
+            points[i]->setValue (x);
+            points[i]->sendValueChangedMessageToListeners (x);
+        }
+    }
+
+private:
+    std::vector<juce::RangedAudioParameter*> points;
+};
+
+// Times the processing of each block (and the automation before it), not the copy of fresh input.
+void processBlocks (benchmark::State& state, const char* name, bool automateEqualiser)
+{
+    const long rate = (long) state.range (0);
+    const auto processor = makeProcessor ((double) rate);
+    const auto noise = makeNoise ((int) rate);
+    std::optional<EqualiserAutomation> automation;
+    if (automateEqualiser)
+        automation.emplace (*processor);
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     int position = 0;
+    int block = 0;
+    auto& times = blockTimes[{ name, rate }];
 
-    // Each block gets fresh input, as from a host; the copy costs far below a microsecond.
     for (auto _ : state)
     {
         for (int channel = 0; channel < 2; ++channel)
             buffer.copyFrom (channel, 0, noise, channel, position, blockSize);
         position = (position + blockSize) % (noise.getNumSamples() - blockSize);
 
+        const auto start = std::chrono::steady_clock::now();
+        if (automation)
+            automation->moveAll (block++);
         processor->processBlock (buffer, midi);
+        const auto end = std::chrono::steady_clock::now();
+
+        const double seconds = std::chrono::duration<double> (end - start).count();
+        state.SetIterationTime (seconds);
+        times.push_back (1.0e6 * seconds);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
+}
+
+void processBlock512 (benchmark::State& state) { processBlocks (state, blockName, false); }
+void processBlock512EqAutomation (benchmark::State& state) { processBlocks (state, automatedBlockName, true); }
+
+// The block time below which the given share of all blocks lies (1 gives the worst).
+double blockTimeQuantile (const char* name, long rate, double share)
+{
+    const auto found = blockTimes.find ({ name, rate });
+    if (found == blockTimes.end() || found->second.empty())
+        return 0.0;
+    auto times = found->second;
+    const auto index = (size_t) std::llround (share * (double) (times.size() - 1));
+    std::nth_element (times.begin(), times.begin() + (long) index, times.end());
+    return times[index];
 }
 
 long frameSizeFor (long sampleRate)
@@ -112,13 +181,16 @@ void registerEngineBenchmarks()
 {
     auto* const frame = benchmark::RegisterBenchmark (frameName, engineFrame);
     auto* const block = benchmark::RegisterBenchmark (blockName, processBlock512);
+    auto* const automated = benchmark::RegisterBenchmark (automatedBlockName, processBlock512EqAutomation);
     for (const long rate : sampleRates)
     {
         frame->Arg (rate);
         block->Arg (rate);
+        automated->Arg (rate);
     }
     applyCommonSettings (frame->UseManualTime());
-    applyCommonSettings (block);
+    applyCommonSettings (block->UseManualTime());
+    applyCommonSettings (automated->UseManualTime());
 }
 
 void printEngineFigures (const TimeTable& table)
@@ -155,5 +227,22 @@ void printEngineFigures (const TimeTable& table)
         const double realTimeMicroseconds = 1.0e6 * blockSize / (double) rate;
         std::printf ("%6ld  %12.3f  %14.1f\n", rate, block ? block->median : 0.0,
                      block ? realTimeMicroseconds / block->median : 0.0);
+    }
+
+    std::printf ("\nSingle blocks (us), plain and with host automation moving the x of all 16 equaliser points\n");
+    std::printf ("before every block (one rebuild per block): the 99.9th percentile and the worst of every\n");
+    std::printf ("block timed (the worst includes the machine's scheduling noise), and the automated\n");
+    std::printf ("99.9th percentile as a share of the block's duration\n\n");
+    std::printf ("%6s  %12s  %12s  %16s  %16s  %14s\n", "rate", "plain 99.9%", "plain worst", "automated 99.9%",
+                 "automated worst", "of real time");
+
+    for (const long rate : sampleRates)
+    {
+        const double realTimeMicroseconds = 1.0e6 * blockSize / (double) rate;
+        const double automatedHigh = blockTimeQuantile (automatedBlockName, rate, 0.999);
+        std::printf ("%6ld  %12.1f  %12.1f  %16.1f  %16.1f  %13.1f%%\n", rate,
+                     blockTimeQuantile (blockName, rate, 0.999), blockTimeQuantile (blockName, rate, 1.0),
+                     automatedHigh, blockTimeQuantile (automatedBlockName, rate, 1.0),
+                     100.0 * automatedHigh / realTimeMicroseconds);
     }
 }

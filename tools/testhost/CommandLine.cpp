@@ -36,7 +36,7 @@ ParameterSetting parseSetting (const juce::String& text)
 
 std::size_t requiredArguments (const juce::String& command)
 {
-    if (command == "info" || command == "make-demo")
+    if (command == "info" || command == "make-demo" || command == "editor")
         return 1;
     if (command == "render")
         return 3;
@@ -80,6 +80,12 @@ CommandLine parseCommandLine (const juce::StringArray& args)
         else if (arg == "--state")
             result.stateFile =
                 juce::File::getCurrentWorkingDirectory().getChildFile (takeValue (args, index));
+        else if (arg == "--hold")
+        {
+            result.holdSeconds = parseNumber (takeValue (args, index), "--hold");
+            if (result.holdSeconds < 0.0 || result.holdSeconds > 600.0)
+                throw UsageError ("--hold takes 0 to 600 seconds");
+        }
         else if (arg == "--set")
             result.settings.push_back (parseSetting (takeValue (args, index)));
         else if (arg.startsWith ("--"))
@@ -106,8 +112,11 @@ const char* usageText()
            "  state-get <module> <file>           save the plug-in state (after --set) to a file\n"
            "  state-set <module> <file>           restore a state file and list the parameters\n"
            "  make-demo <out.wav>                 write a 4-second stereo demo signal (--rate)\n"
+           "  editor <module>                     open the editor in a window at the top left of the\n"
+           "                                      screen, report its bounds, keep it open for --hold\n"
+           "                                      seconds and close it\n"
            "\n"
-           "A module is a VST3 bundle (.vst3) or a VST2 library (.so).\n"
+           "A module is a VST3 bundle (.vst3) or a VST2 library (.so, .dll).\n"
            "\n"
            "options:\n"
            "  --rate R        sample rate (render: the input file's rate; otherwise 44100)\n"
@@ -115,7 +124,8 @@ const char* usageText()
            "  --bypass        render through the host bypass\n"
            "  --set ID=value  set a parameter before processing; value normalised 0..1; ID is the\n"
            "                  plug-in's ID (parGain), the host's ID or the name; repeatable\n"
-           "  --state FILE    render: restore this state before the --set values\n"
+           "  --state FILE    render, state-get: restore this state before the --set values\n"
+           "  --hold S        editor: seconds the window stays open once drawn (default 0)\n"
            "  --all           info: list non-automatable parameters too\n"
            "\n"
            "exit status: 0 success, 1 failure, 2 usage error\n";

@@ -29,6 +29,7 @@ struct CommandLine
     bool bypass = false;
     bool listAllParameters = false;
     std::optional<juce::File> stateFile;
+    double holdSeconds = 0.0;
     std::vector<ParameterSetting> settings;
 };
 

@@ -36,6 +36,18 @@ juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input
     return layout;
 }
 
+// Restores the --state file, if one was given.
+void restoreStateFile (PluginHost& host, const CommandLine& commandLine)
+{
+    if (!commandLine.stateFile.has_value())
+        return;
+
+    juce::MemoryBlock state;
+    if (!commandLine.stateFile->loadFileAsData (state))
+        throw HostError ("cannot read state file " + commandLine.stateFile->getFullPathName().toStdString());
+    host.setState (state);
+}
+
 void applySettings (PluginHost& host, const CommandLine& commandLine)
 {
     for (const auto& setting : commandLine.settings)
@@ -128,15 +140,7 @@ void runRender (const CommandLine& commandLine, std::ostream& out)
     host->setMainInputChannels (input.samples.getNumChannels());
     host->prepare (rate, commandLine.blockSize);
 
-    if (commandLine.stateFile.has_value())
-    {
-        juce::MemoryBlock state;
-        if (!commandLine.stateFile->loadFileAsData (state))
-            throw HostError ("cannot read state file " +
-                             commandLine.stateFile->getFullPathName().toStdString());
-        host->setState (state);
-    }
-
+    restoreStateFile (*host, commandLine);
     applySettings (*host, commandLine);
 
     const auto output = host->render (input.samples, commandLine.blockSize, commandLine.bypass);
@@ -153,6 +157,7 @@ void runStateGet (const CommandLine& commandLine, std::ostream& out)
 {
     const auto host = PluginHost::load (argumentFile (commandLine, 0));
     host->prepare (commandLine.sampleRate.value_or (defaultSampleRate), stateBlockSize);
+    restoreStateFile (*host, commandLine);
     applySettings (*host, commandLine);
 
     const auto state = host->getState();
@@ -179,6 +184,43 @@ void runStateSet (const CommandLine& commandLine, std::ostream& out)
     out << "Restored " << state.getSize() << " bytes of state from " << file.getFullPathName() << "\n";
     printParameters (*host, commandLine.listAllParameters, out);
 }
+
+// Runs the message loop, so windows appear, draw and go.
+void dispatchMessagesFor (double seconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::roundToInt (seconds * 1000.0));
+}
+
+// The editor as a host shows it: a window of its own, at the top left so that a screenshot finds
+// it. Its bounds are printed (and flushed) once it has had time to draw; it stays open for --hold
+// seconds after that.
+void runEditor (const CommandLine& commandLine, std::ostream& out)
+{
+    constexpr double secondsToDraw = 3.0;
+
+    const auto host = PluginHost::load (argumentFile (commandLine, 0));
+    host->prepare (commandLine.sampleRate.value_or (defaultSampleRate), stateBlockSize);
+    applySettings (*host, commandLine);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (host->instance().createEditorIfNeeded());
+    if (editor == nullptr)
+        throw HostError ("the plug-in has no editor");
+
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    dispatchMessagesFor (secondsToDraw);
+
+    const auto bounds = editor->getScreenBounds();
+    out << "Editor open: " << bounds.getWidth() << " x " << bounds.getHeight() << " at " << bounds.getX()
+        << ", " << bounds.getY() << std::endl;
+    dispatchMessagesFor (commandLine.holdSeconds);
+
+    editor.reset();
+    dispatchMessagesFor (0.2);
+    out << "Editor closed" << std::endl;
+}
+
 // A few seconds of music-like stereo material: a chord spread across the field, a bass line
 // and a noise hit on every beat, so widening, punch and sizzle all have something to act on.
 void runMakeDemo (const CommandLine& commandLine, std::ostream& out)
@@ -188,8 +230,8 @@ void runMakeDemo (const CommandLine& commandLine, std::ostream& out)
     juce::AudioBuffer<float> demo (2, length);
     demo.clear();
 
-    constexpr double chord[] = { 220.0, 277.18, 329.63, 440.0 };
-    constexpr float pans[] = { 0.1f, 0.9f, 0.3f, 0.7f };
+    constexpr double chord[] = {220.0, 277.18, 329.63, 440.0};
+    constexpr float pans[] = {0.1f, 0.9f, 0.3f, 0.7f};
     const double beat = rate * 0.5;
     juce::Random random (20261214);
 
@@ -232,6 +274,8 @@ void runCommand (const CommandLine& commandLine, std::ostream& out)
         runStateSet (commandLine, out);
     else if (commandLine.command == "make-demo")
         runMakeDemo (commandLine, out);
+    else if (commandLine.command == "editor")
+        runEditor (commandLine, out);
     else
         throw UsageError ("unknown command: " + commandLine.command.toStdString());
 }

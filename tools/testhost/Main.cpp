@@ -2,10 +2,13 @@
 // audio files through it, and saves or restores its state.
 #include "CommandLine.h"
 #include "Commands.h"
-#include "HeadlessX.h"
 #include "PluginHost.h"
 
 #include <juce_events/juce_events.h>
+
+#if JUCE_LINUX
+#include "HeadlessX.h"
+#endif
 
 #include <iostream>
 
@@ -13,7 +16,9 @@ int main (int argc, char** argv)
 {
     using namespace ampliora::host;
 
+#if JUCE_LINUX
     prepareXlibForConsoleUse();
+#endif
 
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)

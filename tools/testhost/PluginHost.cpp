@@ -13,10 +13,21 @@ std::unique_ptr<juce::AudioPluginFormat> formatForModule (const juce::File& modu
     if (module.hasFileExtension ("vst3"))
         return std::make_unique<juce::VST3PluginFormat>();
 
-    if (module.hasFileExtension ("so"))
+    if (module.hasFileExtension ("so;dll"))
         return std::make_unique<juce::VSTPluginFormat>();
 
-    throw HostError ("not a VST3 (.vst3) or VST2 (.so) module: " + module.getFullPathName().toStdString());
+    throw HostError ("not a VST3 (.vst3) or VST2 (.so, .dll) module: " +
+                     module.getFullPathName().toStdString());
+}
+
+// JUCE's Windows VST3 host loads the DLL inside a bundle, not the bundle folder.
+juce::File loadableFile (const juce::File& module)
+{
+#if JUCE_WINDOWS
+    if (module.isDirectory() && module.hasFileExtension ("vst3"))
+        return module.getChildFile ("Contents/x86_64-win").getChildFile (module.getFileName());
+#endif
+    return module;
 }
 
 juce::AudioProcessor::BusesLayout stereoOutputLayout (int inputChannels)
@@ -37,8 +48,9 @@ bool isVst2 (const juce::AudioPluginInstance& instance)
     return instance.getPluginDescription().pluginFormatName == juce::VSTPluginFormat::getFormatName();
 }
 
-std::unique_ptr<PluginHost> PluginHost::load (const juce::File& module)
+std::unique_ptr<PluginHost> PluginHost::load (const juce::File& moduleOrBundle)
 {
+    const auto module = loadableFile (moduleOrBundle);
     if (!module.exists())
         throw HostError ("module not found: " + module.getFullPathName().toStdString());
 

@@ -55,8 +55,9 @@ struct BusInfo
 class PluginHost
 {
 public:
-    // Loads the module (".vst3" bundle or file: VST3; ".so": VST2). The instance is not prepared.
-    static std::unique_ptr<PluginHost> load (const juce::File& module);
+    // Loads the module (".vst3" bundle or file: VST3; ".so" or ".dll": VST2). The instance is not
+    // prepared.
+    static std::unique_ptr<PluginHost> load (const juce::File& moduleOrBundle);
 
     ~PluginHost();
 

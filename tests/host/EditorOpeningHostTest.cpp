@@ -1,0 +1,134 @@
+// Opening the plug-in's window in a host: the editor of the built VST3 module, embedded the way
+// JUCE's own host embeds it, while audio runs on a thread of its own.
+
+#include "HostTestSupport.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <thread>
+
+// JUCE's Linux message loop step (juce_linux_Messaging.cpp); the host's message loop also runs
+// the module's events once its window is attached.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace ampliora::hosttest
+{
+namespace
+{
+bool displayAvailable()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay (display);
+    return true;
+}
+
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+// Processes blocks in real time on its own thread, as a host's audio callback does: a value the
+// host set reaches the plug-in with the next block.
+class AudioThread
+{
+public:
+    AudioThread (host::PluginHost& hostToRun, int blockSize)
+        : host (hostToRun)
+        , input (makeNoise (2, blockSize, 0.3f, 5))
+    {
+        thread = std::thread (
+            [this]
+            {
+                const auto blockTime = (int) (1000.0 * input.getNumSamples() / host.sampleRate());
+                while (running)
+                {
+                    host.render (input, input.getNumSamples());
+                    ++blocks;
+                    std::this_thread::sleep_for (std::chrono::milliseconds (juce::jmax (1, blockTime)));
+                }
+            });
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    int blocksProcessed() const { return blocks; }
+
+private:
+    host::PluginHost& host;
+    const juce::AudioBuffer<float> input;
+    std::atomic<bool> running{true};
+    std::atomic<int> blocks{0};
+    std::thread thread;
+};
+
+const ModuleFormat& vst3Module()
+{
+    for (const auto& format : moduleFormats())
+        if (format.label == "VST3")
+            return format;
+    throw std::logic_error ("no VST3 module configured");
+}
+
+// The linear sliders and a knob, at values away from every default and from each other.
+struct Setting
+{
+    const char* id;
+    float normalisedValue;
+};
+const Setting userSettings[]{
+    {"parGain", 0.8f}, {"parStereoWidth", 0.2f}, {"parEQGain", 0.9f}, {"parPunch", 0.3f}};
+
+// The host sets the user's values and opens the window at once, before any block has carried
+// the values to the plug-in. Opening a window must not hand anything back to the host.
+TEST (EditorOpeningHostTest, OpeningTheWindowKeepsTheHostsValues)
+{
+    if (!displayAvailable())
+        GTEST_SKIP() << "No X display reachable: start Xvfb and export DISPLAY to open the editor";
+
+    const auto host = loadPrepared (vst3Module(), 48000.0, 256);
+
+    for (int opening = 0; opening < 3; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        // Other values at every opening, so each one has values in flight.
+        const auto valueOf = [opening] (const Setting& setting)
+        { return juce::jlimit (0.0f, 1.0f, setting.normalisedValue + 0.05f * (float) opening); };
+        for (const auto& setting : userSettings)
+            host->setParameter (setting.id, valueOf (setting));
+
+        std::unique_ptr<juce::AudioProcessorEditor> window (host->instance().createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        window->setTopLeftPosition (0, 0);
+        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window->setVisible (true);
+
+        {
+            const AudioThread audio (*host, 256);
+            pumpMessages (1500);
+            EXPECT_GT (audio.blocksProcessed(), 10);
+        }
+
+        EXPECT_GT (window->getWidth(), 200) << "the plug-in's window was not embedded";
+
+        for (const auto& setting : userSettings)
+            EXPECT_FLOAT_EQ (host->findParameter (setting.id)->getValue(), valueOf (setting)) << setting.id;
+
+        window.reset();
+        pumpMessages (100);
+    }
+}
+} // namespace
+} // namespace ampliora::hosttest
