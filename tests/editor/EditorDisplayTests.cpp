@@ -182,15 +182,21 @@ TEST_F (EditorDisplays, WithoutACoreProfileTheDisplaysStayBlackAndTheEditorWorks
         {
             for (int mode = 0; mode < 6; ++mode)
                 EXPECT_EQ (editor->mainPanel->gl.programAt (mode), nullptr) << mode;
+            EXPECT_EQ (editor->equaliserPanel->gl.programAt (0), nullptr);
+            EXPECT_EQ (editor->widthPanel->gl.programAt (0), nullptr);
 
             editor->processor.peakLeft = 0.8f;
             editor->processor.peakRight = 0.8f;
+            editor->processor.widthDisplay = 1.0f;
+            editor->glClearFrames = 1;
             for (int frame = 0; frame < 12; ++frame)
             {
                 editor->mainPanel->imagingMode = frame % 6;
                 editor->renderOpenGL();
             }
             EXPECT_LT (brightestIn (*editor->mainPanel), 0.02f);
+            EXPECT_LT (brightestIn (*editor->widthPanel), 0.02f);
+            EXPECT_LT (brightestIn (*editor->equaliserPanel), 0.02f);
         });
 
     editor->setSize (656, 800);
