@@ -9,7 +9,8 @@
 
 // Compiles and links one program from older-style texts, translated for the current context
 // (JUCE prefixes the GLSL version and renames attribute, varying and gl_FragColor). Null when
-// compiling or linking fails; nothing is reported. Render thread, context active.
+// the context is older than OpenGL 3.2 or compiling or linking fails; nothing is reported.
+// Render thread, context active.
 std::unique_ptr<juce::OpenGLShaderProgram> buildShaderProgram (juce::OpenGLContext& context,
                                                                const juce::String& vertexText,
                                                                const juce::String& fragmentText);
