@@ -9,28 +9,6 @@
 
 namespace
 {
-// Bit tests rather than std::isfinite/isnan, so the checks survive -ffinite-math-only builds.
-uint32_t bitsOf (float x) noexcept
-{
-    uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
-bool isFiniteSample (float x) noexcept { return (bitsOf (x) & 0x7f800000u) != 0x7f800000u; }
-bool isNaNSample (float x) noexcept { return (bitsOf (x) & 0x7fffffffu) > 0x7f800000u; }
-
-float finiteOrZero (float x) noexcept { return isFiniteSample (x) ? x : 0.0f; }
-
-// Clamps to [-1, 1]; NaN becomes 0.
-float clampOutput (float x) noexcept
-{
-    if (isNaNSample (x))
-        return 0.0f;
-    x = x < -1.0f ? -1.0f : x;
-    return x > 1.0f ? 1.0f : x;
-}
-
 std::unique_ptr<juce::RangedAudioParameter> makeFloatParameter (const juce::String& id, const juce::String& name,
                                                                 juce::NormalisableRange<float> range,
                                                                 float defaultValue)
@@ -155,32 +133,15 @@ void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     const int numSamples = buffer.getNumSamples();
     auto& eng = *engine;
 
-    float blockPeakLeft = 0.0f;
-    float blockPeakRight = 0.0f;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float a = finiteOrZero (left[i]);
-        const float b = mono ? a : finiteOrZero (right[i]);
-        eng.processSample (a, b, left + i, right + i);
-    }
-
-    // Clamp and peaks in a separate, branch-free pass that the compiler vectorises.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float l = clampOutput (left[i]);
-        const float r = clampOutput (right[i]);
-        blockPeakLeft = std::max (blockPeakLeft, std::abs (l));
-        blockPeakRight = std::max (blockPeakRight, std::abs (r));
-        left[i] = l;
-        right[i] = r;
-    }
+    blockKernels.sanitise (left, right, numSamples, mono);
+    eng.process (left, right, numSamples);
+    const auto blockPeaks = blockKernels.clamp (left, right, numSamples);
 
     // The render thread decays the peaks concurrently; raise them once per block.
-    if (blockPeakLeft > peakLeft)
-        peakLeft = blockPeakLeft;
-    if (blockPeakRight > peakRight)
-        peakRight = blockPeakRight;
+    if (blockPeaks.left > peakLeft)
+        peakLeft = blockPeaks.left;
+    if (blockPeaks.right > peakRight)
+        peakRight = blockPeaks.right;
 
     if (peakLeft >= 1.0f || peakRight >= 1.0f)
         clipLevel = 1.0f;
@@ -205,12 +166,9 @@ void AmplioraProAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& 
     float* right = buffer.getWritePointer (1);
     auto& eng = *engine;
 
+    blockKernels.sanitise (left, right, buffer.getNumSamples(), mono);
     for (int i = 0; i < buffer.getNumSamples(); ++i)
-    {
-        const float a = finiteOrZero (left[i]);
-        const float b = mono ? a : finiteOrZero (right[i]);
-        eng.processBypassedSample (a, b, &left[i], &right[i]);
-    }
+        eng.processBypassedSample (left[i], right[i], &left[i], &right[i]);
 }
 
 double AmplioraProAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -4,6 +4,7 @@
 #include "engine/GuardedValue.h"
 #include "engine/ParameterTable.h"
 #include "engine/RelaxedAtomic.h"
+#include "engine/SampleKernels.h"
 #include "engine/SpectralStereoEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -88,6 +89,9 @@ public:
     std::unique_ptr<SpectralStereoEngine> engine;
 
 private:
+    // The loops at the block's edges (input check, clamp and peaks), chosen for this CPU.
+    const SampleKernels::Kernels& blockKernels = SampleKernels::fastest();
+
     void createParameters();
     void cacheEqualiserParameters();
     void rebuildEqualiserOnce() noexcept;

@@ -38,9 +38,18 @@ struct Stage
     const float* laneTwiddles = nullptr; // late stages: per block of lanes c1, s1, c2, s2, c3, s3
 };
 
+// Where the pair reordering of forward() and inverse() happens, if at all: folded into the stores
+// of the last stage after the transform, or a vector pass before it.
+enum class PairOrder
+{
+    none,  // transform() alone
+    after, // forward(): transform, then reordering
+    before // inverse(): reordering, then transform
+};
+
 struct Plan
 {
-    using Run = void (*) (const Plan&, float*) noexcept;
+    using Run = void (*) (const Plan&, float*, PairOrder) noexcept;
 
     Run run = nullptr;
     HartleyTransform::Kernel kernel = HartleyTransform::Kernel::scalar;
@@ -67,6 +76,6 @@ int widthOf (HartleyTransform::Kernel kernel) noexcept;
 std::unique_ptr<const Plan> makePlan (HartleyTransform::Kernel kernel, int n,
                                       const HartleyTransform::TwiddleEntry* twiddles, float sqrt2);
 
-void transformSse2 (const Plan& plan, float* x) noexcept;
-void transformAvx2 (const Plan& plan, float* x) noexcept;
+void transformSse2 (const Plan& plan, float* x, PairOrder order) noexcept;
+void transformAvx2 (const Plan& plan, float* x, PairOrder order) noexcept;
 } // namespace HartleyKernels

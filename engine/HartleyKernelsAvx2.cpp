@@ -5,12 +5,7 @@
 #if AMPLIORA_HARTLEY_AVX2_KERNEL
 #include <immintrin.h>
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "engine/Avx2TargetBegin.h"
 
 #include "engine/HartleyVectorKernel.h"
 
@@ -64,20 +59,19 @@ struct Avx2
 };
 } // namespace
 
-void transformAvx2 (const Plan& plan, float* x) noexcept { VectorKernel<Avx2>::run (plan, x); }
+void transformAvx2 (const Plan& plan, float* x, PairOrder order) noexcept
+{
+    VectorKernel<Avx2>::run (plan, x, order);
+}
 } // namespace HartleyKernels
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "engine/Avx2TargetEnd.h"
 
 #else
 
 namespace HartleyKernels
 {
-void transformAvx2 (const Plan&, float*) noexcept {}
+void transformAvx2 (const Plan&, float*, PairOrder) noexcept {}
 } // namespace HartleyKernels
 
 #endif

@@ -42,14 +42,17 @@ struct Sse2
 };
 } // namespace
 
-void transformSse2 (const Plan& plan, float* x) noexcept { VectorKernel<Sse2>::run (plan, x); }
+void transformSse2 (const Plan& plan, float* x, PairOrder order) noexcept
+{
+    VectorKernel<Sse2>::run (plan, x, order);
+}
 } // namespace HartleyKernels
 
 #else
 
 namespace HartleyKernels
 {
-void transformSse2 (const Plan&, float*) noexcept {}
+void transformSse2 (const Plan&, float*, PairOrder) noexcept {}
 } // namespace HartleyKernels
 
 #endif

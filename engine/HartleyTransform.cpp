@@ -119,20 +119,30 @@ HartleyTransform::Kernel HartleyTransform::getKernel() const noexcept
 //==================================================================================================
 void HartleyTransform::forward (float* x) const noexcept
 {
-    transform (x);
+    if (vectorPlan != nullptr)
+    {
+        vectorPlan->run (*vectorPlan, x, HartleyKernels::PairOrder::after);
+        return;
+    }
+    transformScalar (x);
     reorderPairs (x);
 }
 
 void HartleyTransform::inverse (float* x) const noexcept
 {
+    if (vectorPlan != nullptr)
+    {
+        vectorPlan->run (*vectorPlan, x, HartleyKernels::PairOrder::before);
+        return;
+    }
     reorderPairs (x);
-    transform (x);
+    transformScalar (x);
 }
 
 void HartleyTransform::transform (float* x) const noexcept
 {
     if (vectorPlan != nullptr)
-        vectorPlan->run (*vectorPlan, x);
+        vectorPlan->run (*vectorPlan, x, HartleyKernels::PairOrder::none);
     else
         transformScalar (x);
 }

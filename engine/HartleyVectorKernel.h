@@ -9,6 +9,8 @@
 
 #include "engine/HartleyKernels.h"
 
+#include <algorithm>
+
 namespace HartleyKernels
 {
 namespace
@@ -124,16 +126,23 @@ template <typename V> struct VectorKernel
     using Reg = typename V::Reg;
     static constexpr int width = V::width;
     static constexpr size_t lanes = (size_t) width; // array bounds
+    static constexpr int lateTileSize = 2048;       // floats: 8 KB
 
     // Bit reversal of 0 .. width - 1 over log2 width bits.
     static constexpr int reversedLane (int lane) noexcept
     {
-        return width == 8 ? (((lane & 1) << 2) | (lane & 2) | ((lane >> 2) & 1))
-                          : (((lane & 1) << 1) | ((lane >> 1) & 1));
+        int reversed = 0;
+        for (int bit = 1, mirrored = width / 2; bit < width; bit <<= 1, mirrored >>= 1)
+            if ((lane & bit) != 0)
+                reversed |= mirrored;
+        return reversed;
     }
 
-    static void run (const Plan& plan, float* x) noexcept
+    static void run (const Plan& plan, float* x, PairOrder order) noexcept
     {
+        if (order == PairOrder::before)
+            reorderPairs (x, plan.size);
+
         if (plan.firstGroupSize == 8)
             firstStageOfEight (x, plan.size, plan.sqrt2);
         else
@@ -144,8 +153,49 @@ template <typename V> struct VectorKernel
 
         bitReverse (x, plan);
 
-        for (int s = plan.numEarlyStages; s < plan.numStages; ++s)
-            lateStage (x, plan.size, plan.stages[s], plan.sqrt2);
+        // In frames too large for the first-level cache (over 16 KB), late stages whose groups
+        // fit a tile run tile by tile, so that consecutive stages find their data still there; a
+        // group depends only on its own samples. The last stage is always late (it has a single
+        // group); it can store in pair order.
+        const int last = plan.numStages - 1;
+        int s = plan.numEarlyStages;
+        int tiled = s;
+        while (plan.size > 2 * lateTileSize && tiled < last &&
+               4 * plan.stages[tiled].subLength <= lateTileSize)
+            ++tiled;
+        if (tiled > s)
+            for (int tile = 0; tile < plan.size; tile += lateTileSize)
+                for (int t = s; t < tiled; ++t)
+                    lateStage<false> (x + tile, lateTileSize, plan.stages[t], plan.sqrt2);
+        for (s = tiled; s < last; ++s)
+            lateStage<false> (x, plan.size, plan.stages[s], plan.sqrt2);
+        if (order == PairOrder::after)
+            lateStage<true> (x, plan.size, plan.stages[last], plan.sqrt2);
+        else
+            lateStage<false> (x, plan.size, plan.stages[last], plan.sqrt2);
+    }
+
+    // Exchanges x[N/2 + j] and x[N - j] for 1 <= j < N/4: a block of lanes with the mirrored block,
+    // each reversed.
+    static void reorderPairs (float* x, int n) noexcept
+    {
+        const int quarter = n / 4;
+        int j = 1;
+        for (; j + width - 1 < quarter; j += width)
+        {
+            float* const low = x + n / 2 + j;
+            float* const high = x + n - j - (width - 1);
+            const Reg lowValues = V::load (low);
+            const Reg highValues = V::load (high);
+            V::store (low, V::reverse (highValues));
+            V::store (high, V::reverse (lowValues));
+        }
+        for (; j < quarter; ++j)
+        {
+            const float value = x[n - j];
+            x[n - j] = x[n / 2 + j];
+            x[n / 2 + j] = value;
+        }
     }
 
     //==============================================================================================
@@ -288,6 +338,11 @@ template <typename V> struct VectorKernel
     // Natural order, fewer groups than lanes: lanes hold adjacent j, the mirrored samples L - j are
     // loaded and stored reversed. Blocks of lanes start at j = 1, so the last one ends at j = L/2,
     // where A and B meet in one sample; that lane takes the k = L/2 butterfly instead.
+    //
+    // In pair order (the last stage of forward(), a single group of N = 4L), the reordering's
+    // exchange of x[N/2 + j] and x[N - j] is the exchange of A_2 with B_3 and of A_3 with B_2 of
+    // the same lanes, so it costs nothing here; j = 0 stays, j = L/2 swaps rows 2 and 3 alike.
+    template <bool pairOrder>
     static void lateStage (float* x, int n, const Stage& stage, float sqrt2) noexcept
     {
         const int subLength = stage.subLength;
@@ -311,7 +366,7 @@ template <typename V> struct VectorKernel
             {
                 Mirrored rows (x + base, subLength, 1 + block * width);
                 generalButterfly<V> (rows.a, rows.b, w);
-                rows.store();
+                rows.template store<pairOrder>();
             }
         }
 
@@ -328,7 +383,7 @@ template <typename V> struct VectorKernel
                 rows.a[r] = V::withLastLaneOf (rows.a[r], half[r]);
                 rows.b[r] = V::withLastLaneOf (rows.b[r], half[r]);
             }
-            rows.store();
+            rows.template store<pairOrder>();
         }
     }
 
@@ -359,12 +414,16 @@ template <typename V> struct VectorKernel
             }
         }
 
-        void store() const noexcept
+        // In pair order rows 2 and 3 trade places across the A and B sides: A_2 goes where B_3
+        // was, B_3 where A_2 was, and likewise A_3 and B_2.
+        template <bool pairOrder> void store() const noexcept
         {
             for (int r = 0; r < 4; ++r)
             {
-                V::store (rowA + r * subLength, a[r]);
-                V::store (rowB + r * subLength, V::reverse (b[r]));
+                const bool exchanged = pairOrder && r >= 2;
+                const int other = exchanged ? 5 - r : r;
+                V::store (rowA + r * subLength, exchanged ? b[other] : a[r]);
+                V::store (rowB + other * subLength, V::reverse (exchanged ? a[r] : b[other]));
             }
         }
 

@@ -12,12 +12,7 @@
  #include <climits>
  #include <cstring>
 
- #if defined(__clang__)
-  #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
- #else
-  #pragma GCC push_options
-  #pragma GCC target("avx2")
- #endif
+#include "engine/Avx2TargetBegin.h"
 
 namespace SpectralKernels
 {
@@ -91,11 +86,7 @@ struct Avx2
 
  #include "engine/SpectralVectorKernels.h"
 
- #if defined(__clang__)
-  #pragma clang attribute pop
- #else
-  #pragma GCC pop_options
- #endif
+#include "engine/Avx2TargetEnd.h"
 
 namespace SpectralKernels::vector
 {

@@ -15,6 +15,7 @@ constexpr float constructionRate = 44410.0f;
 
 SpectralStereoEngine::SpectralStereoEngine (AmplioraProAudioProcessor& owner)
     : kernels (SpectralKernels::fastest())
+    , sampleKernels (SampleKernels::fastest())
     , processor (&owner)
 {
     prepare (constructionRate);
@@ -181,16 +182,127 @@ void SpectralStereoEngine::processSample (float a, float b, float* outLeft, floa
     }
 }
 
+void SpectralStereoEngine::process (float* left, float* right, int numSamples) noexcept
+{
+    // Runs up to the next hop boundary; the frame runs after the sample that completes a hop.
+    while (numSamples > 0)
+    {
+        const int count = std::min (numSamples, hop - hopCounter);
+        processRun (left, right, count);
+        left += count;
+        right += count;
+        numSamples -= count;
+        hopCounter += count;
+        if (hopCounter >= hop)
+        {
+            hopCounter = 0;
+            runFrame();
+        }
+    }
+}
+
+// The parameters are read once per run (a change from another thread lands at the next run, as
+// if it had come a little later); an on/off request is taken at the run's first sample. The
+// recurrences of shape smoothing and fade run sample by sample into short sequences, and the
+// loops of sampleKernels do the rest.
+void SpectralStereoEngine::processRun (float* left, float* right, int count) noexcept
+{
+    const float currentWidth = width;
+    SampleKernels::Stretch stretch {};
+    stretch.inputStage = algorithm == 2 && currentWidth > 1.0f;
+    stretch.sideFactor = currentWidth - 1.0f;
+    stretch.stageGain = (1.45f - 0.3f * currentWidth) * gain;
+    stretch.narrow = currentWidth < 1.0f;
+    stretch.direct = 0.5f + 0.5f * currentWidth;
+    stretch.cross = 0.5f - 0.5f * currentWidth;
+    const float shapeStep = shapeTarget * 0.001f;
+
+    applyActiveRequest();
+
+    constexpr int maxStretch = 256;
+    float shapes[maxStretch];
+    float mixes[maxStretch];
+    const int ringSize = inMask + 1;
+
+    for (int done = 0; done < count;)
+    {
+        const int writePos = (inWrite + 1) & inMask;
+        const int readPos = (outRead - N) & inMask;
+        const int dryPos = (writePos - N) & inMask;
+        const int n = std::min ({ count - done, maxStretch, ringSize - writePos, ringSize - readPos, ringSize - dryPos });
+
+        smoothShape (shapes, n, shapeStep);
+        fadeMixes (mixes, n);
+
+        stretch.inLeft = left + done;
+        stretch.inRight = right + done;
+        stretch.outLeft = left + done;
+        stretch.outRight = right + done;
+        stretch.ringLeft = inRing[0].get() + writePos;
+        stretch.ringRight = inRing[1].get() + writePos;
+        stretch.wetLeft = outRing[0].get() + readPos;
+        stretch.wetRight = outRing[1].get() + readPos;
+        stretch.dryLeft = inRing[0].get() + dryPos;
+        stretch.dryRight = inRing[1].get() + dryPos;
+        stretch.shape = shapes;
+        stretch.wet = mixes;
+        stretch.count = n;
+        sampleKernels.process (stretch);
+
+        inWrite = (inWrite + n) & inMask;
+        outRead = (outRead + n) & outMask;
+        done += n;
+    }
+}
+
+// Once the smoothing reaches the value it maps onto itself, it stays there.
+void SpectralStereoEngine::smoothShape (float* shapes, int count, float step) noexcept
+{
+    float s = shapeSmoothed;
+    int i = 0;
+    for (; i < count; ++i)
+    {
+        const float next = s * 0.999f + step;
+        shapes[i] = next;
+        if (next == s)
+            break;
+        s = next;
+    }
+    std::fill (shapes + i, shapes + count, s);
+    shapeSmoothed = s;
+}
+
+// The mix of each sample is the value before its fade step.
+void SpectralStereoEngine::fadeMixes (float* mixes, int count) noexcept
+{
+    int i = 0;
+    for (; i < count && wetStep != 0.0f; ++i)
+    {
+        mixes[i] = wet;
+        stepFade();
+    }
+    std::fill (mixes + i, mixes + count, wet);
+}
+
 void SpectralStereoEngine::advanceFade() noexcept
 {
-    // An on/off request made since the previous sample starts its fade now, as if it had been
-    // made just before this sample's fade step.
+    applyActiveRequest();
+    stepFade();
+}
+
+// An on/off request made since the previous sample starts its fade now, as if it had been made
+// just before this sample's fade step.
+void SpectralStereoEngine::applyActiveRequest() noexcept
+{
     if (const uint32_t request = activeRequest.load (std::memory_order_relaxed); request != appliedActiveRequest)
     {
         appliedActiveRequest = request;
         startFade ((request & 1u) != 0);
     }
+}
 
+void SpectralStereoEngine::stepFade() noexcept
+{
     const float step = wetStep;
     if (step == 0.0f)
         return;
@@ -272,10 +384,8 @@ void SpectralStereoEngine::runFrame() noexcept
         // The N samples before the newest lie in at most two runs of the ring.
         const int start = (inWrite - N) & inMask;
         const int firstRun = std::min (N, inMask + 1 - start);
-        for (int k = 0; k < firstRun; ++k)
-            frameData[k] = windowData[k] * ring[start + k];
-        for (int k = firstRun; k < N; ++k)
-            frameData[k] = windowData[k] * ring[k - firstRun];
+        sampleKernels.window (frameData, windowData, ring + start, firstRun);
+        sampleKernels.window (frameData + firstRun, windowData + firstRun, ring, N - firstRun);
     }
 
     analyseFrame();
@@ -304,23 +414,21 @@ void SpectralStereoEngine::overlapAdd (size_t channel) noexcept
     const int base = (outRead - N) & outMask;
     const int size = outMask + 1;
 
-    // Each part in at most two runs of the ring.
-    const auto add = [&] (int from, int to)
+    // Frame positions from to to at ring position base + from, or, where it wraps, base + from - size.
+    const auto part = [&] (auto loop, int from, int to, bool wrapped)
     {
-        for (int k = from; k < to; ++k)
-            ring[base + k] += windowData[k] * frameData[k];
+        if (to > from)
+            loop (ring + base + from - (wrapped ? size : 0), windowData + from, frameData + from, to - from);
     };
+
+    // Each part in at most two runs of the ring.
     const int wrap = size - base; // first k that wraps
     const int addEnd = std::min (overlapLength, wrap);
-    add (0, addEnd);
-
-    for (int k = addEnd; k < overlapLength; ++k)
-        ring[base + k - size] += windowData[k] * frameData[k];
+    part (sampleKernels.addWindowed, 0, addEnd, false);
+    part (sampleKernels.addWindowed, addEnd, overlapLength, true);
     const int overwriteEnd = std::max (overlapLength, std::min (N, wrap));
-    for (int k = overlapLength; k < overwriteEnd; ++k)
-        ring[base + k] = windowData[k] * frameData[k];
-    for (int k = overwriteEnd; k < N; ++k)
-        ring[base + k - size] = windowData[k] * frameData[k];
+    part (sampleKernels.setWindowed, overlapLength, overwriteEnd, false);
+    part (sampleKernels.setWindowed, overwriteEnd, N, true);
 }
 
 const SpectralStereoEngine::DisplaySpectrum& SpectralStereoEngine::latestDisplaySpectrum() const noexcept

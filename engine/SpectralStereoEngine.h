@@ -5,6 +5,7 @@
 #include "engine/EqualiserTables.h"
 #include "engine/HartleyTransform.h"
 #include "engine/RelaxedAtomic.h"
+#include "engine/SampleKernels.h"
 #include "engine/SpectralKernels.h"
 
 #include <array>
@@ -32,11 +33,19 @@ public:
     // Sizes and clears the engine for the rate; a rate that is not a positive number keeps the
     // previous one.
     void prepare (float newSampleRate);
+    // The processed path for one sample pair: the reference that process matches bit for bit.
     void processSample (float left, float right, float* outLeft, float* outRight) noexcept;
+
+    // The processed path over a block, in place: left and right hold the input samples and
+    // receive the output, the same as processSample sample after sample, in runs up to each hop
+    // boundary. Parameters and on/off requests are taken at the start of each run.
+    void process (float* left, float* right, int numSamples) noexcept;
+
     void processBypassedSample (float left, float right, float* outLeft, float* outRight) noexcept;
 
     // Any thread: asks for the fade into (true) or out of (false) the effect. The audio thread
-    // starts it at its next processed sample; of several calls in between, the last one counts.
+    // starts it at its next processed sample (process: at the start of its next run, at most a
+    // hop later); of several calls in between, the last one counts.
     void setActive (bool on) noexcept;
 
     // Ends any fade and puts the mix fully on or fully off at once; only while no audio runs.
@@ -72,6 +81,8 @@ private:
 
     // The per-bin loops, chosen once for this CPU when the engine is made.
     const SpectralKernels::Kernels& kernels;
+    // The per-sample loops and the ring loops, chosen alike.
+    const SampleKernels::Kernels& sampleKernels;
 
     // ---- fade state, written by the audio thread only (and by prepare)
     float wet = 1.0f;
@@ -151,6 +162,11 @@ private:
     static void fillWindow (float* windowData, int count) noexcept;
     void clearRings() noexcept;
     void advanceFade() noexcept;
+    void applyActiveRequest() noexcept;
+    void stepFade() noexcept;
+    void processRun (float* left, float* right, int count) noexcept;
+    void smoothShape (float* shapes, int count, float step) noexcept;
+    void fadeMixes (float* mixes, int count) noexcept;
     void startFade (bool on) noexcept;
     void publishActiveRequest (bool on) noexcept;
 

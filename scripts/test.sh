@@ -15,7 +15,7 @@ configure "$asan" -DAMPLIORA_SANITIZE=address,undefined
 cmake --build "$asan" -j "$jobs" --target ampliora_tests
 echo "== ASan + UBSan: engine and processor tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_FILTER:-Hartley*:Spectral*:Equaliser*:Processor*:Concurrency*:Realtime*}"
+  "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_FILTER:-Hartley*:Spectral*:SampleKernels*:*BlockPath*:Equaliser*:Processor*:Concurrency*:Realtime*}"
 
 # The OpenGL displays and the editor opened and closed 50 times while audio runs, under ASan + LSan.
 # Mesa's driver is preloaded so that it stays mapped until the leak check: its own allocations

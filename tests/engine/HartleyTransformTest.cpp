@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -281,9 +283,15 @@ TEST (HartleyTransformSignals, PairReorderingOfTheSmallestSizes)
 }
 
 //==================================================================================================
-// The vector kernels reorder the work but must keep each butterfly's arithmetic.
-TEST (HartleyTransformKernels, VectorKernelsMatchTheScalarLoops)
+// The vector kernels reorder the work (and fold the pair reordering into it) but keep each
+// butterfly's arithmetic: every entry point gives the scalar loops' result bit for bit.
+TEST (HartleyTransformKernels, VectorKernelsMatchTheScalarLoopsBitForBit)
 {
+    using Step = void (HartleyTransform::*) (float*) const noexcept;
+    const std::pair<const char*, Step> steps[] = {{"forward", &HartleyTransform::forward},
+                                                  {"inverse", &HartleyTransform::inverse},
+                                                  {"transform", &HartleyTransform::transform}};
+
     for (const auto kernel : {Kernel::sse2, Kernel::avx2})
     {
         if (!HartleyTransform::isAvailable (kernel))
@@ -295,19 +303,19 @@ TEST (HartleyTransformKernels, VectorKernelsMatchTheScalarLoops)
             const HartleyTransform scalar (size, Kernel::scalar);
             ASSERT_EQ (vector.getKernel(), kernel) << "N = " << size;
 
-            const auto x = randomFrame (size, (unsigned) size);
-            auto expected = x;
-            auto actual = x;
-            scalar.forward (expected.data());
-            vector.forward (actual.data());
-
-            EXPECT_LE (maxDifference (actual, expected, x.size()), 1.0e-5 * peakOf (expected, x.size()))
-                << nameOf (kernel) << ", N = " << size;
-
-            scalar.inverse (expected.data());
-            vector.inverse (actual.data());
-            EXPECT_LE (maxDifference (actual, expected, x.size()), 1.0e-5 * peakOf (expected, x.size()))
-                << nameOf (kernel) << ", N = " << size;
+            // Each step runs on the previous step's output, so inverse sees a real spectrum.
+            auto expected = randomFrame (size, (unsigned) size);
+            auto actual = expected;
+            for (const auto& [name, step] : steps)
+            {
+                (scalar.*step) (expected.data());
+                (vector.*step) (actual.data());
+                EXPECT_TRUE (std::equal (actual.begin(), actual.end(), expected.begin(),
+                                         [] (float a, float b)
+                                         { return std::memcmp (&a, &b, sizeof a) == 0; }))
+                    << nameOf (kernel) << ", N = " << size << ", " << name << ", largest difference "
+                    << maxDifference (actual, expected, actual.size());
+            }
         }
     }
 }

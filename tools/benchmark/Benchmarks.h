@@ -3,6 +3,9 @@
 #include "tools/benchmark/TimeTable.h"
 
 // Each group registers its benchmarks before the run and prints its ratio table after it.
+
+// FFTW's r2c transform alone, one per iteration, by frame size: the unit of the per-hop figures.
+inline constexpr const char* fftwRealForwardName = "FftwRealForward";
 void registerTransformBenchmarks();
 void printTransformFigures (const TimeTable& table);
 

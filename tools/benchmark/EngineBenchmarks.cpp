@@ -9,18 +9,28 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
-// The engine at work, with algorithm 0 at width 1.5 and punch and sizzle away from neutral:
-//  - one whole frame (both channels, every step) against four FFTW real transforms of its N,
-//  - processBlock of 512 samples as a multiple of real time, and its worst single block, also with
-//    host automation moving all 16 equaliser points before every block.
+// The engine and the whole plug-in at work ("active": width 1.5, punch, sizzle and equaliser on):
+//  - one whole frame (both channels, every step; active) against four FFTW real transforms of N,
+//  - processBlock per hop, neutral and active, against four FFTW r2c transforms of N (CPU time),
+//    and as a multiple of real time,
+//  - processBlock at block sizes 64 to 8192 (48 kHz, active), per sample against the fastest,
+//  - the worst single blocks of 512 samples, also with host automation moving all 16 equaliser
+//    points before every block.
 namespace
 {
 constexpr long sampleRates[] = {44100, 48000, 96000};
-constexpr int blockSize = 512;
+constexpr int blockSize = 512; // of the per-hop figures, the frame and the single blocks
+constexpr long blockSizes[] = {64, 128, 256, 512, 1024, 2048, 4096, 8192};
+constexpr long blockSizeRate = 48000;
+
+// A multiple of every block size and every hop (512, 1024, 2048): whole hops per iteration.
+constexpr int samplesPerIteration = 8192;
 
 const char* const frameName = "EngineFrame";
+const char* const pluginName = "PluginBlocks";
 const char* const blockName = "ProcessBlock512";
 const char* const automatedBlockName = "ProcessBlock512EqAutomation";
 
@@ -39,15 +49,29 @@ juce::AudioBuffer<float> makeNoise (int numSamples)
     return noise;
 }
 
-std::unique_ptr<AmplioraProAudioProcessor> makeProcessor (double sampleRate)
+// Settings of the whole-plug-in figures: the defaults, and every frame step at work.
+enum Settings : long
+{
+    neutral,
+    active // width 1.5, punch and sizzle on, a tilted equaliser
+};
+
+const char* nameOf (long settings) { return settings == neutral ? "neutral" : "active"; }
+
+std::unique_ptr<AmplioraProAudioProcessor> makeProcessor (double sampleRate, long settings = active,
+                                                          int hostBlockSize = blockSize)
 {
     auto processor = std::make_unique<AmplioraProAudioProcessor>();
-    processor->setParameterValue (ParameterIds::algorithm, 0.0f);
-    processor->setParameterValue (ParameterIds::stereoWidth, 0.75f); // engine width 1.5
-    processor->setParameterValue (ParameterIds::punch, 0.8f);
-    processor->setParameterValue (ParameterIds::sizzle, 0.5f);
-    processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
+    if (settings == active)
+    {
+        processor->setParameterValue (ParameterIds::stereoWidth, 0.75f); // engine width 1.5
+        processor->setParameterValue (ParameterIds::punch, 0.8f);
+        processor->setParameterValue (ParameterIds::sizzle, 0.5f);
+        processor->setParameterValue (ParameterIds::eqY (0), 0.3f);
+        processor->setParameterValue (ParameterIds::eqY (1), 0.6f);
+    }
+    processor->setPlayConfigDetails (2, 2, sampleRate, hostBlockSize);
+    processor->prepareToPlay (sampleRate, hostBlockSize);
     return processor;
 }
 
@@ -135,7 +159,7 @@ void processBlocks (benchmark::State& state, const char* name, bool automateEqua
     juce::MidiBuffer midi;
     int position = 0;
     int block = 0;
-    auto& times = blockTimes[{ name, rate }];
+    auto& times = blockTimes[{name, rate}];
 
     for (auto _ : state)
     {
@@ -157,12 +181,48 @@ void processBlocks (benchmark::State& state, const char* name, bool automateEqua
 }
 
 void processBlock512 (benchmark::State& state) { processBlocks (state, blockName, false); }
-void processBlock512EqAutomation (benchmark::State& state) { processBlocks (state, automatedBlockName, true); }
+void processBlock512EqAutomation (benchmark::State& state)
+{
+    processBlocks (state, automatedBlockName, true);
+}
+
+// One iteration is samplesPerIteration samples in host blocks, each block with fresh input copied
+// in first, as from a host (the copies are part of the time).
+void pluginBlocks (benchmark::State& state)
+{
+    const double sampleRate = (double) state.range (0);
+    const int hostBlockSize = (int) state.range (1);
+    const auto processor = makeProcessor (sampleRate, state.range (2), hostBlockSize);
+    const auto noise = makeNoise ((int) sampleRate);
+    juce::AudioBuffer<float> buffer (2, hostBlockSize);
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (auto _ : state)
+    {
+        for (int done = 0; done < samplesPerIteration; done += hostBlockSize)
+        {
+            if (position + hostBlockSize > noise.getNumSamples())
+                position = 0;
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.copyFrom (channel, 0, noise, channel, position, hostBlockSize);
+            position += hostBlockSize;
+
+            processor->processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+    }
+}
+
+std::string pluginArguments (long rate, long block, long settings)
+{
+    return std::to_string (rate) + "/" + std::to_string (block) + "/" + std::to_string (settings);
+}
 
 // The block time below which the given share of all blocks lies (1 gives the worst).
 double blockTimeQuantile (const char* name, long rate, double share)
 {
-    const auto found = blockTimes.find ({ name, rate });
+    const auto found = blockTimes.find ({name, rate});
     if (found == blockTimes.end() || found->second.empty())
         return 0.0;
     auto times = found->second;
@@ -191,12 +251,20 @@ void registerEngineBenchmarks()
     applyCommonSettings (frame->UseManualTime());
     applyCommonSettings (block->UseManualTime());
     applyCommonSettings (automated->UseManualTime());
+
+    auto* const plugin = benchmark::RegisterBenchmark (pluginName, pluginBlocks);
+    for (const long rate : sampleRates)
+        for (const long settings : {neutral, active})
+            plugin->Args ({rate, blockSize, settings});
+    for (const long size : blockSizes)
+        if (size != blockSize)
+            plugin->Args ({blockSizeRate, size, active});
+    applyCommonSettings (plugin);
 }
 
 void printEngineFigures (const TimeTable& table)
 {
-    std::printf (
-        "\nOne engine frame (both channels, all steps; algorithm 0, width 1.5, punch and sizzle on)\n");
+    std::printf ("\nOne engine frame (both channels, all steps; active settings, see below)\n");
     std::printf (
         "against four FFTW real transforms of the same N (twice r2c + c2r). Median of the repetitions.\n\n");
     std::printf ("%6s  %6s  %12s  %14s  %12s\n", "rate", "N", "frame (us)", "4 x FFTW (us)", "frame/4 FFTW");
@@ -217,24 +285,73 @@ void printEngineFigures (const TimeTable& table)
                      formatRatio (frame, fourTransforms, false).c_str());
     }
 
-    std::printf ("\nprocessBlock, stereo blocks of %d samples, as a multiple of real time (median)\n\n",
-                 blockSize);
-    std::printf ("%6s  %12s  %14s\n", "rate", "block (us)", "x real time");
+    std::printf (
+        "\nThe whole plug-in: processBlock (blocks of %d) per hop of N/4 samples, against four FFTW\n",
+        blockSize);
+    std::printf (
+        "r2c transforms of N. Thread CPU time, median and best (least disturbed) of the repetitions,\n");
+    std::printf ("each for both. Active: width 1.5, punch, sizzle and equaliser on.\n\n");
+    std::printf ("%6s  %6s  %8s  %12s  %13s  %10s  %10s  %12s  %12s\n", "rate", "N", "settings",
+                 "per hop (us)", "4 x r2c (us)", "hop/4 r2c", "(best)", "x real time", "(best)");
 
     for (const long rate : sampleRates)
     {
-        const auto block = table.find (blockName, rate);
-        const double realTimeMicroseconds = 1.0e6 * blockSize / (double) rate;
-        std::printf ("%6ld  %12.3f  %14.1f\n", rate, block ? block->median : 0.0,
-                     block ? realTimeMicroseconds / block->median : 0.0);
+        const long n = frameSizeFor (rate);
+        const long hop = n / 4;
+        const auto r2c = table.find (fftwRealForwardName, n);
+        for (const long settings : {neutral, active})
+        {
+            const auto blocks = table.find (pluginName, pluginArguments (rate, blockSize, settings));
+            if (!blocks || !r2c)
+                continue;
+            const double toHop = (double) hop / samplesPerIteration;
+            const double realTime = 1.0e6 * samplesPerIteration / (double) rate;
+            std::printf ("%6ld  %6ld  %8s  %12.3f  %13.3f  %10.2f  %10.2f  %12.1f  %12.1f\n", rate, n,
+                         nameOf (settings), blocks->cpuMedian * toHop, 4.0 * r2c->cpuMedian,
+                         blocks->cpuMedian * toHop / (4.0 * r2c->cpuMedian),
+                         blocks->cpuBest * toHop / (4.0 * r2c->cpuBest), realTime / blocks->cpuMedian,
+                         realTime / blocks->cpuBest);
+        }
     }
 
-    std::printf ("\nSingle blocks (us), plain and with host automation moving the x of all 16 equaliser points\n");
-    std::printf ("before every block (one rebuild per block): the 99.9th percentile and the worst of every\n");
+    std::printf (
+        "\nBlock sizes at %ld Hz (active settings): time per sample against the fastest block size,\n",
+        blockSizeRate);
+    std::printf ("median and best of the repetitions.\n\n");
+    std::printf ("%6s  %12s  %12s  %10s  %10s\n", "block", "per hop (us)", "x real time", "/ fastest",
+                 "(best)");
+
+    double fastest = 0.0;
+    double fastestBest = 0.0;
+    for (const long block : blockSizes)
+    {
+        if (const auto blocks = table.find (pluginName, pluginArguments (blockSizeRate, block, active)))
+        {
+            fastest = fastest > 0.0 ? std::min (fastest, blocks->cpuMedian) : blocks->cpuMedian;
+            fastestBest = fastestBest > 0.0 ? std::min (fastestBest, blocks->cpuBest) : blocks->cpuBest;
+        }
+    }
+
+    const long hop = frameSizeFor (blockSizeRate) / 4;
+    for (const long block : blockSizes)
+    {
+        const auto blocks = table.find (pluginName, pluginArguments (blockSizeRate, block, active));
+        if (!blocks)
+            continue;
+        std::printf ("%6ld  %12.3f  %12.1f  %10.2f  %10.2f\n", block,
+                     blocks->cpuMedian * (double) hop / samplesPerIteration,
+                     1.0e6 * samplesPerIteration / (double) blockSizeRate / blocks->cpuMedian,
+                     blocks->cpuMedian / fastest, blocks->cpuBest / fastestBest);
+    }
+
+    std::printf (
+        "\nSingle blocks (us), plain and with host automation moving the x of all 16 equaliser points\n");
+    std::printf (
+        "before every block (one rebuild per block): the 99.9th percentile and the worst of every\n");
     std::printf ("block timed (the worst includes the machine's scheduling noise), and the automated\n");
     std::printf ("99.9th percentile as a share of the block's duration\n\n");
-    std::printf ("%6s  %12s  %12s  %16s  %16s  %14s\n", "rate", "plain 99.9%", "plain worst", "automated 99.9%",
-                 "automated worst", "of real time");
+    std::printf ("%6s  %12s  %12s  %16s  %16s  %14s\n", "rate", "plain 99.9%", "plain worst",
+                 "automated 99.9%", "automated worst", "of real time");
 
     for (const long rate : sampleRates)
     {

@@ -13,19 +13,32 @@ void TimeTable::ReportRuns (const std::vector<Run>& runs)
             continue;
 
         auto& entry = times[{run.run_name.function_name, run.run_name.args}];
-        const double microseconds = run.GetAdjustedRealTime() *
-                                    benchmark::GetTimeUnitMultiplier (benchmark::kMicrosecond) /
-                                    benchmark::GetTimeUnitMultiplier (run.time_unit);
+        const double toMicroseconds = benchmark::GetTimeUnitMultiplier (benchmark::kMicrosecond) /
+                                      benchmark::GetTimeUnitMultiplier (run.time_unit);
+        const double real = run.GetAdjustedRealTime() * toMicroseconds;
+        const double cpu = run.GetAdjustedCPUTime() * toMicroseconds;
         if (run.aggregate_name == "median")
-            entry.median = microseconds;
+        {
+            entry.median = real;
+            entry.cpuMedian = cpu;
+        }
         else if (run.aggregate_name == "best")
-            entry.best = microseconds;
+        {
+            entry.best = real;
+            entry.cpuBest = cpu;
+        }
     }
 }
 
 std::optional<TimeTable::Times> TimeTable::find (const std::string& benchmarkName, long argument) const
 {
-    const auto found = times.find ({benchmarkName, std::to_string (argument)});
+    return find (benchmarkName, std::to_string (argument));
+}
+
+std::optional<TimeTable::Times> TimeTable::find (const std::string& benchmarkName,
+                                                 const std::string& arguments) const
+{
+    const auto found = times.find ({benchmarkName, arguments});
     if (found == times.end() || found->second.median <= 0.0 || found->second.best <= 0.0)
         return std::nullopt;
     return found->second;

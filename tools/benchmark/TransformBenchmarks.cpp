@@ -114,12 +114,33 @@ void timeFftwRoundTrip (benchmark::State& state, Spectrum* spectrum, MakePlans m
 // r2c into a complex half spectrum and c2r back.
 void fftwRealForwardInverse (benchmark::State& state)
 {
-    timeFftwRoundTrip (state, fftwf_alloc_complex ((size_t) (state.range (0) / 2 + 1)),
-                       [] (int n, float* frame, fftwf_complex* spectrum, fftwf_plan& forward, fftwf_plan& inverse)
-                       {
-                           forward = fftwf_plan_dft_r2c_1d (n, frame, spectrum, FFTW_MEASURE);
-                           inverse = fftwf_plan_dft_c2r_1d (n, spectrum, frame, FFTW_MEASURE);
-                       });
+    timeFftwRoundTrip (
+        state, fftwf_alloc_complex ((size_t) (state.range (0) / 2 + 1)),
+        [] (int n, float* frame, fftwf_complex* spectrum, fftwf_plan& forward, fftwf_plan& inverse)
+        {
+            forward = fftwf_plan_dft_r2c_1d (n, frame, spectrum, FFTW_MEASURE);
+            inverse = fftwf_plan_dft_c2r_1d (n, spectrum, frame, FFTW_MEASURE);
+        });
+}
+
+// r2c alone (out of place, so the frame stays as it is).
+void fftwRealForward (benchmark::State& state)
+{
+    const int n = (int) state.range (0);
+    Frame frame (n);
+    fftwf_complex* const spectrum = fftwf_alloc_complex ((size_t) (n / 2 + 1));
+    const fftwf_plan forward = fftwf_plan_dft_r2c_1d (n, frame.data, spectrum, FFTW_MEASURE);
+    Frame content (n);
+    std::copy (content.data, content.data + n, frame.data);
+
+    for (auto _ : state)
+    {
+        fftwf_execute (forward);
+        benchmark::ClobberMemory();
+    }
+
+    fftwf_destroy_plan (forward);
+    fftwf_free (spectrum);
 }
 
 // r2r R2HC into a half-complex spectrum and HC2R back.
@@ -140,6 +161,7 @@ void registerTransformBenchmarks()
         {hartleyName, hartleyForwardInverse},
         {fftwRealName, fftwRealForwardInverse},
         {fftwHalfComplexName, fftwHalfComplexForwardInverse},
+        {fftwRealForwardName, fftwRealForward},
     };
 
     for (const auto& [name, function] : benchmarks)
