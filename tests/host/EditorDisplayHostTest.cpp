@@ -181,25 +181,38 @@ TEST (HostedEditor, ShowsEveryImagingStyleWithLiveDisplays)
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
         editor->setVisible (true);
-        pumpMessages (1500);
-
         const auto bounds = editor->getScreenBounds();
-        const auto shotFile = folder.getChildFile ("editor-imaging-mode-" + juce::String (mode) + ".png");
-        const auto first = captureScreen (shotFile);
-        if (!first.isValid())
-            GTEST_SKIP() << "ImageMagick's import could not capture the screen";
-        pumpMessages (250);
-        const auto second = captureScreen (folder.getChildFile ("editor-imaging-mode-later.png"));
-        ASSERT_TRUE (second.isValid());
-
-        const auto window = first.getClippedImage (bounds);
-        ASSERT_TRUE (writePng (window, shotFile));
-        std::cout << "[ NOTE     ] screenshot: " << shotFile.getFullPathName() << "\n";
-
         const auto mainArea = displayArea (mainDesign, bounds).translated (bounds.getX(), bounds.getY());
         const auto widthArea = displayArea (widthDesign, bounds).translated (bounds.getX(), bounds.getY());
         const auto spectrumArea =
             displayArea (spectrumDesign, bounds).translated (bounds.getX(), bounds.getY());
+        const auto isLit = [&] (const juce::Image& screen)
+        {
+            const auto imaging = figuresOf (screen, mainArea);
+            return imaging.brightest > 0.5f &&
+                   imaging.litPixels > mainArea.getWidth() * mainArea.getHeight() / 100 &&
+                   figuresOf (screen, widthArea).brightest > 0.5f &&
+                   figuresOf (screen, spectrumArea).litPixels >
+                       spectrumArea.getWidth() * spectrumArea.getHeight() / 50;
+        };
+
+        // A loaded machine takes a while to bring up the context and the first output: up to
+        // about ten seconds for all three displays to light.
+        const auto shotFile = folder.getChildFile ("editor-imaging-mode-" + juce::String (mode) + ".png");
+        juce::Image first;
+        for (int attempt = 0; attempt < 12 && !(first.isValid() && isLit (first)); ++attempt)
+        {
+            pumpMessages (attempt == 0 ? 1500 : 700);
+            first = captureScreen (shotFile);
+            if (!first.isValid())
+                GTEST_SKIP() << "ImageMagick's import could not capture the screen";
+        }
+        pumpMessages (250);
+        const auto second = captureScreen (folder.getChildFile ("editor-imaging-mode-later.png"));
+        ASSERT_TRUE (second.isValid());
+
+        ASSERT_TRUE (writePng (first.getClippedImage (bounds), shotFile));
+        std::cout << "[ NOTE     ] screenshot: " << shotFile.getFullPathName() << "\n";
 
         const auto imaging = figuresOf (first, mainArea);
         EXPECT_GT (imaging.brightest, 0.5f);
