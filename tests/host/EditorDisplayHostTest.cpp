@@ -196,20 +196,26 @@ TEST (HostedEditor, ShowsEveryImagingStyleWithLiveDisplays)
                        spectrumArea.getWidth() * spectrumArea.getHeight() / 50;
         };
 
-        // A loaded machine takes a while to bring up the context and the first output: up to
-        // about ten seconds for all three displays to light.
+        const auto isMoving = [&] (const juce::Image& a, const juce::Image& b)
+        { return changedPixels (a, b, mainArea) > mainArea.getWidth() * mainArea.getHeight() / 200; };
+
+        // A loaded machine takes a while to bring up the context and the first output, and other
+        // tests may open windows on the same display meanwhile: the window is raised before each
+        // pair of captures, and up to about ten seconds are allowed for a pair that shows it live.
         const auto shotFile = folder.getChildFile ("editor-imaging-mode-" + juce::String (mode) + ".png");
-        juce::Image first;
-        for (int attempt = 0; attempt < 12 && !(first.isValid() && isLit (first)); ++attempt)
+        juce::Image first, second;
+        for (int attempt = 0; attempt < 12 && !(first.isValid() && isLit (first) && isMoving (first, second));
+             ++attempt)
         {
-            pumpMessages (attempt == 0 ? 1500 : 700);
+            editor->toFront (false);
+            pumpMessages (attempt == 0 ? 1500 : 500);
             first = captureScreen (shotFile);
             if (!first.isValid())
                 GTEST_SKIP() << "ImageMagick's import could not capture the screen";
+            pumpMessages (250);
+            second = captureScreen (folder.getChildFile ("editor-imaging-mode-later.png"));
+            ASSERT_TRUE (second.isValid());
         }
-        pumpMessages (250);
-        const auto second = captureScreen (folder.getChildFile ("editor-imaging-mode-later.png"));
-        ASSERT_TRUE (second.isValid());
 
         ASSERT_TRUE (writePng (first.getClippedImage (bounds), shotFile));
         std::cout << "[ NOTE     ] screenshot: " << shotFile.getFullPathName() << "\n";
@@ -217,8 +223,7 @@ TEST (HostedEditor, ShowsEveryImagingStyleWithLiveDisplays)
         const auto imaging = figuresOf (first, mainArea);
         EXPECT_GT (imaging.brightest, 0.5f);
         EXPECT_GT (imaging.litPixels, mainArea.getWidth() * mainArea.getHeight() / 100);
-        EXPECT_GT (changedPixels (first, second, mainArea), mainArea.getWidth() * mainArea.getHeight() / 200)
-            << "the imaging display does not move";
+        EXPECT_TRUE (isMoving (first, second)) << "the imaging display does not move";
         EXPECT_GT (figuresOf (first, widthArea).brightest, 0.5f);
         EXPECT_GT (figuresOf (first, spectrumArea).litPixels,
                    spectrumArea.getWidth() * spectrumArea.getHeight() / 50)
