@@ -248,15 +248,3 @@ void AmplioraProAudioProcessorEditor::applyImagingMode (int mode)
     equaliserPanel->imagingMode = mode;
     equaliserPanel->curveEditor->imagingMode = mode;
 }
-
-// The GL objects of the displays are built, drawn and released by the panels; until those
-// exist the context only composites the components.
-void AmplioraProAudioProcessorEditor::newOpenGLContextCreated()
-{
-    openGLContext.setSwapInterval (1);
-    mainPanel->glContextCreated = true;
-}
-
-void AmplioraProAudioProcessorEditor::renderOpenGL() {}
-
-void AmplioraProAudioProcessorEditor::openGLContextClosing() {}

@@ -17,6 +17,16 @@ echo "== ASan + UBSan: engine and processor tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_FILTER:-Hartley*:Spectral*:SampleKernels*:*BlockPath*:Equaliser*:Processor*:Concurrency*:Realtime*:ProgramMenu*}"
 
+# The OpenGL displays and the editor opened and closed 50 times while audio runs, under ASan + LSan.
+# Mesa's driver is preloaded so that it stays mapped until the leak check: its own allocations
+# then stay reachable instead of showing as leaks of an unloaded module.
+echo "== ASan + UBSan: OpenGL displays"
+dri_driver="$(find /usr/lib -name swrast_dri.so -path '*/dri/*' 2>/dev/null | head -n 1)"
+LD_PRELOAD="$("${CXX:-c++}" -print-file-name=libasan.so)${dri_driver:+ $dri_driver}" \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$repo_root/tests/support/lsan-opengl.supp" \
+  "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_GL_FILTER:-Display*:EditorDisplays*:EditorFixture.OpensAndCloses*:ClippingWarning*:ShapeCurve*:PanelViewports*:SpectrumTexture*}"
+
 # Parameter and equaliser changes from another thread while audio runs or the curve editor is
 # dragged, under TSan.
 tsan="$repo_root/build-tsan"

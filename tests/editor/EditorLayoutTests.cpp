@@ -265,13 +265,28 @@ TEST_F (EditorFixture, BackgroundFillsTheEditorWhereverItIsPlaced)
         return count;
     };
 
-    // The face picture is opaque throughout: every pixel of the editor gets painted.
+    // The face picture is opaque except over the three OpenGL displays, which show through it:
+    // every other pixel of the editor gets painted.
+    const juce::Rectangle<int> displays[] = {editor->mainPanel->getBounds(), editor->widthPanel->getBounds(),
+                                             editor->equaliserPanel->getBounds()};
+    const auto within = [&] (int x, int y, int margin)
+    {
+        for (const auto& display : displays)
+            if (display.expanded (margin).contains (x, y))
+                return true;
+        return false;
+    };
     const auto atOrigin = paintAt ({0, 0});
     for (const auto position : {juce::Point<int> (0, 0), juce::Point<int> (0, 32), juce::Point<int> (17, 5)})
     {
         const auto placed = paintAt (position);
-        EXPECT_EQ (
-            countPixels (placed, [&] (int x, int y) { return placed.getPixelAt (x, y).getAlpha() == 0; }), 0)
+        EXPECT_EQ (countPixels (placed, [&] (int x, int y)
+                                { return ! within (x, y, 1) && placed.getPixelAt (x, y).getAlpha() == 0; }),
+                   0)
+            << position.toString();
+        EXPECT_EQ (countPixels (placed, [&] (int x, int y)
+                                { return within (x, y, -1) && placed.getPixelAt (x, y).getAlpha() != 0; }),
+                   0)
             << position.toString();
         const auto differing = countPixels (
             placed, [&] (int x, int y) { return placed.getPixelAt (x, y) != atOrigin.getPixelAt (x, y); });

@@ -50,8 +50,6 @@ void drawDisplayFrame (juce::Graphics& g, juce::Rectangle<int> display)
 {
     const auto inner = display.toFloat();
     shading::drawWell (g, roundedBox (inner.expanded (displayBezel), 7.0f), palette::wellRim);
-    g.setColour (juce::Colours::black);
-    g.fillRect (inner);
     g.setColour (juce::Colours::white.withAlpha (0.06f));
     g.drawRect (inner.expanded (1.0f), 1.0f);
 }
@@ -289,6 +287,11 @@ juce::Image drawFace (const Lettering& lettering)
     drawKnobSection (g, lettering, layout::shapeKnob, "SHAPE", false);
 
     drawMenuSeat (g);
+
+    // The editor composites the face over its OpenGL displays: their areas stay see-through.
+    for (const auto& display : { layout::mainPanel, layout::widthPanel, layout::equaliserPanel })
+        image.clear (display);
+
     return image;
 }
 } // namespace artwork

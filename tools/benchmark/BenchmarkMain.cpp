@@ -2,6 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <X11/Xlib.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,10 +32,26 @@ std::vector<std::string> argumentsWithDefaults (int argc, char** argv)
     }
     return arguments;
 }
+
+// Without a window manager (Xvfb) harmless X errors would reach Xlib's default handler, which
+// exits the process.
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+bool prepareDisplay()
+{
+    XInitThreads();
+    XSetErrorHandler (ignoreXError);
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay (display);
+    return true;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    const bool hasDisplay = prepareDisplay();
     auto arguments = argumentsWithDefaults (argc, argv);
     std::vector<char*> pointers;
     for (auto& argument : arguments)
@@ -47,12 +66,23 @@ int main (int argc, char** argv)
 
     registerTransformBenchmarks();
     registerEngineBenchmarks();
+    if (hasDisplay)
+        registerDisplayBenchmarks();
 
     TimeTable table;
     benchmark::RunSpecifiedBenchmarks (&table);
 
     printTransformFigures (table);
     printEngineFigures (table);
+    if (hasDisplay)
+    {
+        printDisplayFigures (table);
+        closeDisplayBenchmarks();
+    }
+    else
+    {
+        std::printf ("\nNo X display: the OpenGL frame figures were skipped.\n");
+    }
 
     benchmark::Shutdown();
     return 0;

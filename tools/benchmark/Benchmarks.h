@@ -11,3 +11,8 @@ void printTransformFigures (const TimeTable& table);
 
 void registerEngineBenchmarks();
 void printEngineFigures (const TimeTable& table);
+
+// Needs an X display with OpenGL; the caller registers these only when one is reachable.
+void registerDisplayBenchmarks();
+void printDisplayFigures (const TimeTable& table);
+void closeDisplayBenchmarks();
