@@ -8,6 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$repo_root/scripts/install-deps.sh"
 ensure_display
+# The display is ours: a GUI test that finds none fails instead of skipping.
+export AMPLIORA_REQUIRE_DISPLAY=1
 
 # Engine and processor suites under ASan + UBSan (only the unit test binary is built).
 asan="$repo_root/build-asan"

@@ -1,22 +1,7 @@
 #include "EditorTestSupport.h"
 
-#include <X11/Xlib.h>
-
 namespace editortest
 {
-bool displayAvailable()
-{
-    static const bool available = []
-    {
-        auto* display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return false;
-        XCloseDisplay (display);
-        return true;
-    }();
-    return available;
-}
-
 void pumpMessages (int milliseconds)
 {
     pumpUntil ([] { return false; }, milliseconds);
@@ -94,10 +79,7 @@ ScopedModifiers::~ScopedModifiers()
 
 void EditorFixture::SetUp()
 {
-    if (! editortest::displayAvailable())
-        GTEST_SKIP() << "No X display reachable (DISPLAY='"
-                     << juce::SystemStats::getEnvironmentVariable ("DISPLAY", {})
-                     << "'): start Xvfb and export DISPLAY to run the editor tests";
+    AMPLIORA_NEED_DISPLAY ("the editor tests");
 
     processor = std::make_unique<AmplioraProAudioProcessor>();
 }

@@ -2,6 +2,7 @@
 
 #include "editor/AmplioraProAudioProcessorEditor.h"
 #include "engine/AmplioraProAudioProcessor.h"
+#include "support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,9 +19,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace editortest
 {
-// Whether an X server answers on $DISPLAY. JUCE cannot create components without one.
-bool displayAvailable();
-
 // Dispatches pending messages, timers included, for the given time.
 void pumpMessages (int milliseconds);
 

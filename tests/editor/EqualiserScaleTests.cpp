@@ -16,8 +16,7 @@ class EqualiserScaleTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!editortest::displayAvailable())
-            GTEST_SKIP() << "No X display reachable";
+        AMPLIORA_NEED_DISPLAY ("the frequency scale tests");
     }
 };
 } // namespace

@@ -116,7 +116,7 @@ std::unique_ptr<gltest::GLTestContext> GLFixture::sharedContext;
 
 void GLFixture::SetUpTestSuite()
 {
-    if (editortest::displayAvailable())
+    if (testsupport::displayAvailable())
         sharedContext = std::make_unique<gltest::GLTestContext>();
 }
 
@@ -124,8 +124,7 @@ void GLFixture::TearDownTestSuite() { sharedContext.reset(); }
 
 void GLFixture::SetUp()
 {
-    if (sharedContext == nullptr)
-        GTEST_SKIP() << "No X display reachable: start Xvfb and export DISPLAY to run the OpenGL tests";
+    AMPLIORA_NEED_DISPLAY ("the OpenGL tests");
     // A display without OpenGL 3.2 is a broken test machine, not a reason to skip.
     if (!sharedContext->isReady())
         GTEST_FAIL() << "No OpenGL 3.2 context could be created on this display";

@@ -121,8 +121,7 @@ class InfoPanelTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!editortest::displayAvailable())
-            GTEST_SKIP() << "No X display reachable";
+        AMPLIORA_NEED_DISPLAY ("the information panel tests");
         panel = std::make_unique<InfoPanel>();
         panel->setSize (400, 300);
     }

@@ -4,17 +4,10 @@
 
 #include "HostTestSupport.h"
 
-#include <X11/Xlib.h>
-
 #include <atomic>
 #include <cmath>
 #include <iostream>
 #include <thread>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace ampliora::hosttest
 {
@@ -22,23 +15,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-
-bool displayAvailable()
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return false;
-    XCloseDisplay (display);
-    return true;
-}
-
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 // Music-like stereo: a bass note and a chord whose levels swell differently on the two sides,
 // with drum-like noise bursts for the transient meters. Peaks stay below full scale.
@@ -157,8 +133,7 @@ int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<i
 
 TEST (HostedEditor, ShowsEveryImagingStyleWithLiveDisplays)
 {
-    if (!displayAvailable())
-        GTEST_SKIP() << "No X display reachable: start Xvfb and export DISPLAY to run the editor test";
+    AMPLIORA_NEED_DISPLAY ("the hosted editor tests");
 
     const juce::File folder (AMPLIORA_TEST_OUTPUT_DIR);
     folder.createDirectory();

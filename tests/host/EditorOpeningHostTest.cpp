@@ -3,39 +3,13 @@
 
 #include "HostTestSupport.h"
 
-#include <X11/Xlib.h>
-
 #include <atomic>
 #include <thread>
-
-// JUCE's Linux message loop step (juce_linux_Messaging.cpp); the host's message loop also runs
-// the module's events once its window is attached.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace ampliora::hosttest
 {
 namespace
 {
-bool displayAvailable()
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return false;
-    XCloseDisplay (display);
-    return true;
-}
-
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 // Processes blocks in real time on its own thread, as a host's audio callback does: a value the
 // host set reaches the plug-in with the next block.
 class AudioThread
@@ -95,8 +69,7 @@ const Setting userSettings[]{
 // the values to the plug-in. Opening a window must not hand anything back to the host.
 TEST (EditorOpeningHostTest, OpeningTheWindowKeepsTheHostsValues)
 {
-    if (!displayAvailable())
-        GTEST_SKIP() << "No X display reachable: start Xvfb and export DISPLAY to open the editor";
+    AMPLIORA_NEED_DISPLAY ("the hosted editor tests");
 
     const auto host = loadPrepared (vst3Module(), 48000.0, 256);
 

@@ -5,7 +5,11 @@
 
 #include "PluginHost.h"
 
+#include "support/TestDisplay.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -76,5 +80,11 @@ bool isNonNormal (float sample); // NaN, infinite or subnormal
 int countNonNormalSamples (const juce::AudioBuffer<float>& buffer);
 
 float rms (const juce::AudioBuffer<float>& buffer, int channel);
+
+// The host's message loop, which also runs the events of a module's open window.
+void pumpMessages (int milliseconds);
+
+// Pumps messages until the condition holds or the time is up; returns the condition.
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds);
 
 } // namespace ampliora::hosttest

@@ -9,12 +9,6 @@
 #include <cmath>
 #include <functional>
 
-namespace juce
-{
-// JUCE's Linux message loop step; the module's window events arrive through it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace ampliora::hosttest
 {
 namespace
@@ -23,26 +17,6 @@ constexpr double rate = 48000.0;
 
 // The editor opens at half its design size: the equaliser at (64, 984, 896, 216) / 2.
 const juce::Rectangle<int> equaliserArea{32, 492, 448, 108};
-
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        pumpMessages (5);
-    }
-    return true;
-}
 
 // The X server's pointer, moved and pressed through the XTEST extension as a user would.
 class ServerPointer
@@ -120,6 +94,7 @@ class EqualiserDrag : public testing::Test
 protected:
     void SetUp() override
     {
+        AMPLIORA_NEED_DISPLAY ("the pointer tests");
         if (!pointer.available())
             GTEST_SKIP() << "No X display with the XTEST extension: start Xvfb to run this test";
 
