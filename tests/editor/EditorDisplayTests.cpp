@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
 
         editor = openEditor();

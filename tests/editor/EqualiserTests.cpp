@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         curve = std::make_unique<Equaliser> (*processor);
         curve->setSize (448, 108);

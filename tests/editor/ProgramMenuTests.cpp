@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         editor = openEditor();
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
