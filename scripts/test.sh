@@ -44,7 +44,7 @@ AMPLIORA_WINDOWS_BUILD_DIR="$windows" "$repo_root/scripts/build-windows.sh"
 # Everything, Release, through ctest.
 build="$repo_root/build"
 configure "$build" -DAMPLIORA_WINDOWS_BUILD_DIR="$windows"
-cmake --build "$build" -j "$jobs" --target ampliora_tests ampliora_host_tests ampliora_pointer_tests ampliora-testhost \
+cmake --build "$build" -j "$jobs" --target ampliora_tests ampliora_host_tests ampliora_screen_tests ampliora-testhost \
   ampliora_benchmark ampliora_windows_tests
 mkdir -p "$build/test-output"
 cd "$build"

@@ -2,12 +2,14 @@
 // plug-in on another thread: every imaging style lights and moves the imaging display, and the
 // spectrum and width displays are lit. One screenshot per style goes into the build folder.
 
-#include "HostTestSupport.h"
+#include "host/HostTestSupport.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace ampliora::hosttest
 {
@@ -114,6 +116,22 @@ AreaFigures figuresOf (const juce::Image& image, juce::Rectangle<int> area)
     return figures;
 }
 
+// The hue of an area's lit pixels as chromaticity (r, g, b over their sum): each style tints the
+// spectrum with its own colour, whatever the level of the audio.
+std::array<float, 3> litChromaticity (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::array<float, 3> sum{};
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            if (std::max ({c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue()}) > 0.25f)
+                sum = {sum[0] + c.getFloatRed(), sum[1] + c.getFloatGreen(), sum[2] + c.getFloatBlue()};
+        }
+    const float total = std::max (sum[0] + sum[1] + sum[2], 1.0e-6f);
+    return {sum[0] / total, sum[1] / total, sum[2] / total};
+}
+
 int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
     int changed = 0;
@@ -142,6 +160,7 @@ TEST (HostedEditor, ShowsEveryImagingStyleWithLiveDisplays)
     const juce::Rectangle<int> mainDesign{192, 128, 640, 640}, widthDesign{192, 800, 640, 32},
         spectrumDesign{64, 984, 896, 216};
 
+    std::vector<std::array<float, 3>> styleHues;
     for (int mode = 0; mode < 6; ++mode)
     {
         SCOPED_TRACE ("imaging mode " + std::to_string (mode));
@@ -203,6 +222,16 @@ TEST (HostedEditor, ShowsEveryImagingStyleWithLiveDisplays)
         EXPECT_GT (figuresOf (first, spectrumArea).litPixels,
                    spectrumArea.getWidth() * spectrumArea.getHeight() / 50)
             << "the spectrum is dark";
+
+        // A capture of some other window, or a style that did not take, repeats an earlier hue.
+        const auto hue = litChromaticity (first, spectrumArea);
+        for (size_t earlier = 0; earlier < styleHues.size(); ++earlier)
+        {
+            const auto& other = styleHues[earlier];
+            const float distance = std::hypot (hue[0] - other[0], hue[1] - other[1], hue[2] - other[2]);
+            EXPECT_GT (distance, 0.05f) << "the spectrum looks like that of mode " << earlier;
+        }
+        styleHues.push_back (hue);
 
         editor.reset();
         pumpMessages (100);
