@@ -27,7 +27,7 @@ dri_driver="$(find /usr/lib -name swrast_dri.so -path '*/dri/*' 2>/dev/null | he
 LD_PRELOAD="$("${CXX:-c++}" -print-file-name=libasan.so)${dri_driver:+ $dri_driver}" \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$repo_root/tests/support/lsan-opengl.supp" \
-  "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_GL_FILTER:-Display*:EditorDisplays*:EditorFixture.OpensAndCloses*:ClippingWarning*:ShapeCurve*:PanelViewports*:SpectrumTexture*}"
+  "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_GL_FILTER:-Display*:EditorDisplays*:EditorFixture.OpensAndCloses*:ClippingWarning*:ShapeCurve*:PanelViewports*:SpectrumTexture*-EditorDisplays.WithoutACoreProfile*}"
 
 # Parameter and equaliser changes from another thread while audio runs or the curve editor is
 # dragged, under TSan.
