@@ -37,23 +37,30 @@ AmplioraProAudioProcessor::AmplioraProAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr)
 {
+    if (auto* messages = juce::MessageManager::getInstanceWithoutCreating())
+        equaliserRebuilds.setEditorThread (messages->getCurrentMessageThread());
+
     engine = std::make_unique<SpectralStereoEngine> (*this);
     createParameters();
     cacheEqualiserParameters();
     apvts.state = juce::ValueTree ("Ampliora Pro_0");
     currentName = "default";
 
-    for (auto* parameter : getParameters())
     {
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+        const EqualiserRebuilds::ScopedBatch batch (equaliserRebuilds);
+        for (auto* parameter : getParameters())
         {
-            apvts.addParameterListener (withId->paramID, this);
-            const float normalised = withId->getValue();
-            withId->sendValueChangedMessageToListeners (normalised);
-            const auto& range = apvts.getParameterRange (withId->paramID);
-            parameterChanged (withId->paramID, range.convertFrom0to1 (normalised));
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            {
+                apvts.addParameterListener (withId->paramID, this);
+                const float normalised = withId->getValue();
+                withId->sendValueChangedMessageToListeners (normalised);
+                const auto& range = apvts.getParameterRange (withId->paramID);
+                parameterChanged (withId->paramID, range.convertFrom0to1 (normalised));
+            }
         }
     }
+    updateEqualiser();
 }
 
 AmplioraProAudioProcessor::~AmplioraProAudioProcessor()
@@ -108,11 +115,12 @@ void AmplioraProAudioProcessor::prepareToPlay (double sampleRate, int)
     const bool representable = sampleRate > 0.0 && sampleRate <= (double) std::numeric_limits<float>::max();
     engine->prepare (representable ? (float) sampleRate : 0.0f);
 
-    // Hosts prepare again on every transport start: an instance switched off stays fully dry
-    // instead of coming back wet.
-    engine->setActiveImmediately (getParameterValue (ParameterIds::active) > 0.0f);
-
     setLatencySamples (engine->getFrameSize());
+
+    // Hosts prepare again on every transport start: an instance switched off stays fully dry
+    // instead of coming back wet. The engine settles on its latest on/off request in one read,
+    // so a switch made meanwhile on another thread is either settled on or faded to.
+    engine->settleActive();
 }
 
 void AmplioraProAudioProcessor::releaseResources() {}
@@ -120,8 +128,7 @@ void AmplioraProAudioProcessor::releaseResources() {}
 void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;
-    audioThread = juce::Thread::getCurrentThreadId();
-    applyPendingEqualiserUpdate();
+    equaliserRebuilds.startBlock (true);
 
     // A host may also hand over fewer channels than the layout has.
     if (getTotalNumOutputChannels() < 2 || buffer.getNumChannels() < 2)
@@ -154,8 +161,7 @@ void AmplioraProAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
 void AmplioraProAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    // A bypassed block reads no equaliser table: a pending rebuild waits for a processed one.
-    audioThread = juce::Thread::getCurrentThreadId();
+    equaliserRebuilds.startBlock (false);
 
     // A host may also hand over fewer channels than the layout has.
     if (getTotalNumOutputChannels() < 2 || buffer.getNumChannels() < 2)
@@ -178,6 +184,7 @@ bool AmplioraProAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* AmplioraProAudioProcessor::createEditor()
 {
+    equaliserRebuilds.setEditorThread (juce::Thread::getCurrentThreadId());
     return new AmplioraProAudioProcessorEditor (*this);
 }
 
@@ -228,26 +235,10 @@ void AmplioraProAudioProcessor::parameterChanged (const juce::String& parameterI
     else if (parameterID == P::eqGain)
     {
         engine->eqGain = u;
-        requestEqualiserUpdate();
+        equaliserRebuilds.request();
     }
     else if (parameterID == P::numEq || parameterID.contains ("eqY") || parameterID.contains ("eqX"))
-        requestEqualiserUpdate();
-}
-
-void AmplioraProAudioProcessor::requestEqualiserUpdate() noexcept
-{
-    // Host automation arrives on the audio thread, often for several points at once: there the
-    // request waits for the start of the next block, which rebuilds once for all of them.
-    if (juce::Thread::getCurrentThreadId() == audioThread.load())
-        equaliserUpdatePending.store (true);
-    else
-        updateEqualiser();
-}
-
-void AmplioraProAudioProcessor::applyPendingEqualiserUpdate() noexcept
-{
-    if (equaliserUpdatePending.exchange (false))
-        updateEqualiser();
+        equaliserRebuilds.request();
 }
 
 juce::RangedAudioParameter* AmplioraProAudioProcessor::findParameter (const juce::String& parameterID) const
@@ -290,38 +281,16 @@ void AmplioraProAudioProcessor::setEqPoint (int index, juce::Point<float> point)
         y->setValueNotifyingHost (point.y);
 }
 
-void AmplioraProAudioProcessor::updateEqualiser() noexcept
+void AmplioraProAudioProcessor::updateEqualiser()
 {
-    if (engine == nullptr)
-        return;
-
-    // Rebuilds may be requested on several threads at once, the audio thread among them.
-    // Whoever finds a rebuild running leaves its request to that one and returns at once;
-    // the running one repeats until no request came in meanwhile. Sequentially consistent
-    // order throughout: releasing the flag and re-reading the request count must not be
-    // reordered, or a request that finds the flag still raised is lost.
-    equaliserRequests.fetch_add (1);
-
-    while (! equaliserRebuilding.exchange (true))
-    {
-        int seen;
-        do
-        {
-            seen = equaliserRequests.load();
-            rebuildEqualiserOnce();
-        } while (equaliserRequests.load() != seen);
-
-        equaliserRebuilding.store (false);
-
-        if (equaliserRequests.load() == seen)
-            return;
-    }
+    if (engine != nullptr)
+        equaliserRebuilds.buildNow();
 }
 
 void AmplioraProAudioProcessor::rebuildEqualiserOnce() noexcept
 {
-    // A fixed array and cached parameters instead of an owned list and ID look-ups: this may
-    // run on the audio thread.
+    // A fixed array and cached parameters instead of an owned list and ID look-ups: this also
+    // runs on the audio thread.
     std::array<EqualiserPoint, maxEqualiserPoints> points;
     const float pointCount = numEqParameter->convertFrom0to1 (numEqParameter->getValue());
     const int count = std::clamp ((int) pointCount, 0, maxEqualiserPoints);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EqualiserPoint.h"
+#include "engine/EqualiserRebuilds.h"
 #include "engine/GuardedValue.h"
 #include "engine/ParameterTable.h"
 #include "engine/RelaxedAtomic.h"
@@ -53,9 +54,9 @@ public:
     juce::Point<float> getEqPoint (int index) const;
     void setEqPoint (int index, juce::Point<float> point);
 
-    // Rebuilds the engine's equaliser tables from the point parameters. Safe on any thread,
-    // also concurrently: a rebuild requested while another runs is folded into that one.
-    void updateEqualiser() noexcept;
+    // Rebuilds the engine's equaliser tables from the point parameters at once, after a rebuild
+    // already under way: any thread but the audio thread.
+    void updateEqualiser();
 
     // ---- state XML (also used for program files)
     void writeStateXml (juce::XmlElement& xml) const;
@@ -95,18 +96,15 @@ private:
     void createParameters();
     void cacheEqualiserParameters();
     void rebuildEqualiserOnce() noexcept;
-    // A parameter change's rebuild: at once, or deferred to the next block on the audio thread.
-    void requestEqualiserUpdate() noexcept;
-    void applyPendingEqualiserUpdate() noexcept;
     juce::RangedAudioParameter* findParameter (const juce::String& parameterID) const;
 
     std::array<juce::RangedAudioParameter*, maxEqualiserPoints> eqXParameters {};
     std::array<juce::RangedAudioParameter*, maxEqualiserPoints> eqYParameters {};
     juce::RangedAudioParameter* numEqParameter = nullptr;
-    std::atomic<int> equaliserRequests { 0 };
-    std::atomic<bool> equaliserRebuilding { false };
-    std::atomic<bool> equaliserUpdatePending { false };
-    RelaxedAtomic<juce::Thread::ThreadID> audioThread { nullptr }; // the thread of the latest block
+    EqualiserRebuilds equaliserRebuilds { [this] { rebuildEqualiserOnce(); } };
+
+    // Tests read the rebuild counts through this one class (tests/support/ProcessorTestAccess.h).
+    friend class ProcessorTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmplioraProAudioProcessor)
 };

@@ -7,7 +7,7 @@
 // (on any thread, the audio thread included) writes a private working copy and publishes it
 // through a triple buffer: frames always see one complete pair of tables, the audio thread
 // never waits, and nothing allocates after construction. One writer at a time: callers
-// serialise their rebuilds (the processor does so without blocking).
+// serialise their rebuilds (the processor does so without the audio thread ever waiting).
 class EqualiserTables
 {
 public:

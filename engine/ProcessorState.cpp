@@ -131,22 +131,30 @@ void AmplioraProAudioProcessor::readStateXml (const juce::XmlElement* xml)
     currentProgram = xml->getIntAttribute ("currentProgram", 0);
     currentName = xml->getStringAttribute ("currentName");
 
-    forEachParameterWithId (*this, [xml] (juce::AudioProcessorParameterWithID& parameter)
-                            {
-                                const double current = parameter.getValue();
-                                applyStoredValue (parameter, xml->getDoubleAttribute (parameter.paramID, current));
-                            });
+    {
+        const EqualiserRebuilds::ScopedBatch batch (equaliserRebuilds);
+        forEachParameterWithId (*this,
+                                [xml] (juce::AudioProcessorParameterWithID& parameter)
+                                {
+                                    const double current = parameter.getValue();
+                                    const double stored = xml->getDoubleAttribute (parameter.paramID, current);
+                                    applyStoredValue (parameter, stored);
+                                });
+    }
 
-    // The listeners rebuild only for values that changed; the restored curve is built whatever
-    // the engine held before.
+    // One rebuild for the whole state, whatever the engine held before.
     updateEqualiser();
     stateRestored = true;
 }
 
 void AmplioraProAudioProcessor::loadLegacyState (const void* record)
 {
-    forEachParameterWithId (*this, [record] (juce::AudioProcessorParameterWithID& parameter)
-                            { applyStoredValue (parameter, legacyParameterValue (record, parameter.paramID)); });
+    {
+        const EqualiserRebuilds::ScopedBatch batch (equaliserRebuilds);
+        forEachParameterWithId (*this,
+                                [record] (juce::AudioProcessorParameterWithID& parameter)
+                                { applyStoredValue (parameter, legacyParameterValue (record, parameter.paramID)); });
+    }
 
     if (auto* editor = openEditor (*this))
     {
@@ -154,7 +162,7 @@ void AmplioraProAudioProcessor::loadLegacyState (const void* record)
         resizeEditor (*editor, legacyEditorHeight);
     }
 
-    // The parameter listeners rebuild the equaliser only for some of the point parameters.
+    // One rebuild for the whole record.
     updateEqualiser();
 }
 

@@ -341,11 +341,6 @@ void SpectralStereoEngine::processBypassedSample (float left, float right, float
 
 void SpectralStereoEngine::setActive (bool on) noexcept
 {
-    publishActiveRequest (on);
-}
-
-void SpectralStereoEngine::publishActiveRequest (bool on) noexcept
-{
     uint32_t previous = activeRequest.load (std::memory_order_relaxed);
     while (! activeRequest.compare_exchange_weak (previous, ((previous | 1u) + 1u) | (on ? 1u : 0u),
                                                   std::memory_order_relaxed))
@@ -364,12 +359,12 @@ void SpectralStereoEngine::startFade (bool on) noexcept
         wetStep = wet <= 0.0f ? 0.0f : -step;
 }
 
-void SpectralStereoEngine::setActiveImmediately (bool on) noexcept
+void SpectralStereoEngine::settleActive() noexcept
 {
-    publishActiveRequest (on);
+    // One read: the request applied and the state settled on are the same.
     appliedActiveRequest = activeRequest.load (std::memory_order_relaxed);
     wetStep = 0.0f;
-    wet = on ? 1.0f : 0.0f;
+    wet = (appliedActiveRequest & 1u) != 0 ? 1.0f : 0.0f;
 }
 
 void SpectralStereoEngine::runFrame() noexcept

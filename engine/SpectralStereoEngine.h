@@ -48,8 +48,9 @@ public:
     // hop later); of several calls in between, the last one counts.
     void setActive (bool on) noexcept;
 
-    // Ends any fade and puts the mix fully on or fully off at once; only while no audio runs.
-    void setActiveImmediately (bool on) noexcept;
+    // Ends any fade and puts the mix fully on or fully off at once, as the latest request asks;
+    // only while no audio runs. A request made after it fades as usual.
+    void settleActive() noexcept;
 
     // Rebuilds the equaliser tables from points sorted by x; fewer than two points keep the
     // curve, and the bins' positions in it follow the frame size in any case. Callers serialise
@@ -168,7 +169,6 @@ private:
     void smoothShape (float* shapes, int count, float step) noexcept;
     void fadeMixes (float* mixes, int count) noexcept;
     void startFade (bool on) noexcept;
-    void publishActiveRequest (bool on) noexcept;
 
     // The latest on/off request: a count of requests in the upper bits, the state in bit 0.
     std::atomic<uint32_t> activeRequest { 1 };

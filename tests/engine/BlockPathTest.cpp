@@ -61,6 +61,12 @@ const std::vector<Case>& cases()
          {{2500, P::algorithm, 1.0f}},
          0.5f},
         {"switched off from the start", {{P::active, 0.0f}, {P::shape, 0.5f}}, {}, 0.5f},
+        // Near silence: the tiny offsets the rings add to every input sample decide the output.
+        {"near silence, widened", {{P::stereoWidth, 0.8f}}, {}, 1e-9f},
+        {"near silence through the input stage of algorithm 2",
+         {{P::algorithm, 2.0f}, {P::stereoWidth, 0.9f}},
+         {},
+         1e-9f},
         {"fade out, reversed half way, fade in",
          {{P::shape, 0.3f}},
          {{1001, P::active, 0.0f}, {3999, P::active, 1.0f}},
@@ -175,7 +181,8 @@ TEST_P (BlockPath, MatchesTheSampleBySamplePathBitForBit)
         const auto input = noise (std::max (3 * n, 16000) + 123, c.amplitude, 7);
         const auto expected = reference.sampleBySample (input);
         const auto louder = [] (float a, float b) { return std::abs (a) < std::abs (b); };
-        ASSERT_GT (std::abs (*std::max_element (expected.left.begin(), expected.left.end(), louder)), 0.1f);
+        const float peak = std::abs (*std::max_element (expected.left.begin(), expected.left.end(), louder));
+        ASSERT_GT (peak, 0.2f * c.amplitude);
 
         for (const int blockSize : blockSizes)
         {

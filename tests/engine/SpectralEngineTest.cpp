@@ -137,7 +137,7 @@ TEST_F (EngineTest, SwitchingToTheStateItIsInChangesNothing)
     EXPECT_EQ (inside (engine).wetStep(), 0.0f);
 
     // The same when fully dry.
-    engine.setActiveImmediately (false);
+    inside (engine).switchAtOnce (false);
     engine.setActive (true);
     engine.setActive (false);
     for (int i = 0; i < 100; ++i)
@@ -149,7 +149,7 @@ TEST_F (EngineTest, SwitchingToTheStateItIsInChangesNothing)
 TEST_F (EngineTest, PrepareResetsTheMixToWetButKeepsARunningFade)
 {
     prepare (44100.0);
-    engine.setActiveImmediately (false);
+    inside (engine).switchAtOnce (false);
     engine.prepare (44100.0f);
     EXPECT_EQ (inside (engine).wet(), 1.0f);
     EXPECT_EQ (inside (engine).wetStep(), 0.0f);
@@ -249,7 +249,7 @@ TEST_F (EngineTest, ShapeIsSmoothedWithAOnePoleWhetherOnOrOff)
     for (const bool on : { true, false })
     {
         prepare (44100.0);
-        engine.setActiveImmediately (on);
+        inside (engine).switchAtOnce (on);
         inside (engine).shapeSmoothed() = 0.0f;
         engine.shapeTarget = 1.0f;
         float l, r;
@@ -276,7 +276,7 @@ TEST_F (EngineTest, SwitchedOffGivesTheInputAfterTheLatency)
     {
         SCOPED_TRACE ("algorithm " + juce::String (c.algorithm) + ", width " + juce::String (c.width));
         prepare (44100.0);
-        engine.setActiveImmediately (false);
+        inside (engine).switchAtOnce (false);
         engine.algorithm = c.algorithm;
         engine.width = c.width;
         engine.gain = c.gain;

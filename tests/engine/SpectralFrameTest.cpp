@@ -386,7 +386,7 @@ TEST_P (TransientGains, ApplyPerBinAsSpecified)
     engine.punch = c.punch;
     engine.sizzle = c.sizzle;
     engine.gain = c.gain;
-    engine.setActiveImmediately (c.effectOn);
+    internals.switchAtOnce (c.effectOn);
     if (c.eqBoost)
     {
         const EqualiserPoint top[] = { { 0.0f, 1.0f, false }, { 1.0f, 1.0f, false } };

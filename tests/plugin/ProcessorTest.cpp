@@ -217,7 +217,7 @@ TEST (ParameterServices, ActiveIsOnForAnyValueAboveZero)
     processor.setParameterValue ("parActive", 0.0f);
     processBlocks (processor, silence (1), 1);
     EXPECT_LT (inside (engine).wetStep(), 0.0f);
-    engine.setActiveImmediately (false);
+    inside (engine).switchAtOnce (false);
 
     processor.setParameterValue ("parActive", 0.01f);
     processBlocks (processor, silence (1), 1);

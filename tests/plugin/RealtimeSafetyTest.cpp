@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -141,9 +142,8 @@ INSTANTIATE_TEST_SUITE_P (Rates, RealtimeAtRate, testing::ValuesIn (hostRates));
 // ---------------------------------------------------------------------------------------------
 // Concurrency
 
-// Changes parameters as the editor and a host's other threads would. The number of changes is
-// bounded: a rebuild that keeps receiving requests repeats, and the thread running it may be the
-// audio thread.
+// Changes parameters as a host's other threads would (their equaliser changes are built by the
+// next block), a bounded number of times.
 void changeParameters (Processor& processor, const std::atomic<bool>& stop, int seed)
 {
     const char* ids[] = { "parStereoWidth", "parAlgo", "parPunch", "parSizzle", "parShape",
@@ -219,47 +219,6 @@ TEST (Concurrency, ParametersAndEqualiserChangeWhileAudioRuns)
     }
 }
 
-// Two threads ask for a rebuild at the same moment, round after round: whichever rebuild runs,
-// the table afterwards must hold both new levels (a request arriving during a rebuild is folded
-// into it, never dropped).
-TEST (Concurrency, SimultaneousEqualiserRequestsAreNeverLost)
-{
-    Processor processor, reference;
-    constexpr int rounds = 300;
-    std::atomic<int> go { -1 };
-    std::atomic<int> done { 0 };
-
-    const auto levelFor = [] (int round, int point)
-    { return 0.1f + 0.08f * (float) ((round * 7 + point * 3) % 11); };
-    const auto worker = [&] (int point)
-    {
-        auto& level = parameter (processor, "eqY" + juce::String (point));
-        for (int round = 0; round < rounds; ++round)
-        {
-            while (go.load() != round)
-                std::this_thread::yield();
-            level.setValueNotifyingHost (levelFor (round, point));
-            done.fetch_add (1);
-        }
-    };
-
-    std::thread first (worker, 0), second (worker, 1);
-    int mismatches = 0;
-    for (int round = 0; round < rounds; ++round)
-    {
-        go = round;
-        while (done.load() != 2 * (round + 1))
-            std::this_thread::yield();
-
-        parameter (reference, "eqY0").setValueNotifyingHost (levelFor (round, 0));
-        parameter (reference, "eqY1").setValueNotifyingHost (levelFor (round, 1));
-        if (! (equaliserSnapshot (*processor.engine) == equaliserSnapshot (*reference.engine)))
-            ++mismatches;
-    }
-    first.join();
-    second.join();
-    EXPECT_EQ (mismatches, 0);
-}
 // On/off switches from another thread that land on the last samples of a fade, in both
 // directions: whichever sample a switch lands on, the engine ends in the state of the last one.
 TEST (Concurrency, SwitchLandingOnTheEndOfAFadeIsNeverLost)
@@ -305,7 +264,7 @@ TEST (Concurrency, SwitchLandingOnTheEndOfAFadeIsNeverLost)
     int lost = 0;
     for (int trial = 0; trial < trials; ++trial)
     {
-        engine.setActiveImmediately (startsOn (trial));
+        inside (engine).switchAtOnce (startsOn (trial));
         engine.setActive (! startsOn (trial));
         runSamples (fadeLength - window, false);
         go = trial;
@@ -321,6 +280,69 @@ TEST (Concurrency, SwitchLandingOnTheEndOfAFadeIsNeverLost)
     switcher.join();
     EXPECT_EQ (lost, 0);
 }
+// A switch made on another thread while the host prepares. prepareToPlay settles the fade on
+// the engine's latest on/off request, so a switch is followed wherever it lands: here it is
+// forced into the middle of prepareToPlay, after the engine was prepared, through the latency
+// report that the processor makes on the preparing thread.
+TEST (Concurrency, SwitchMadeWhileTheHostPreparesIsFollowed)
+{
+    struct LatencyReports final : juce::AudioProcessorListener
+    {
+        std::function<void()> onReport;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged && onReport)
+                onReport();
+        }
+    };
+
+    Processor processor;
+    LatencyReports reports;
+    processor.addListener (&reports);
+    auto& active = parameter (processor, "parActive");
+    constexpr int trials = 8;
+    std::atomic<int> requested { -1 };
+    std::atomic<int> switched { -1 };
+    const auto switchesOn = [] (int trial) { return trial % 2 == 0; };
+
+    std::thread host (
+        [&]
+        {
+            for (int trial = 0; trial < trials; ++trial)
+            {
+                while (requested.load() != trial)
+                    std::this_thread::yield();
+                active.setValueNotifyingHost (switchesOn (trial) ? 1.0f : 0.0f);
+                switched = trial;
+            }
+        });
+
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        SCOPED_TRACE (trial);
+        reports.onReport = nullptr;
+        processor.setParameterValue ("parActive", switchesOn (trial) ? 0.0f : 1.0f);
+        processor.prepareToPlay (44100.0, 512);
+
+        // A new rate changes the latency: its report brings the switch, and waits for it.
+        reports.onReport = [&]
+        {
+            requested = trial;
+            while (switched.load() != trial)
+                std::this_thread::yield();
+        };
+        processor.prepareToPlay (48000.0, 512);
+        ASSERT_EQ (switched.load(), trial);
+
+        processBlocks (processor, silence (10000), 512); // longer than a fade at 48 kHz
+        EXPECT_EQ (inside (processor).wet(), switchesOn (trial) ? 1.0f : 0.0f);
+        EXPECT_EQ (inside (processor).wetStep(), 0.0f);
+    }
+    host.join();
+    processor.removeListener (&reports);
+}
+
 // A host saving the state on its own thread while Load Program restores states on the message
 // thread: every saved name is one that was set, whole.
 TEST (Concurrency, SavingWhileStatesAreLoaded)

@@ -23,6 +23,12 @@ public:
     float binWidth() const { return engine.binWidth; }
     float scale() const { return engine.scale; }
     float eps() const { return engine.eps; }
+    // Switches on or off with no fade, as a new preparation settles the latest switch.
+    void switchAtOnce (bool on)
+    {
+        engine.setActive (on);
+        engine.settleActive();
+    }
 
     // Meters as a frame leaves them, for the processor's tests of their maxima.
     void setMeters (float punch, float sizzle)

@@ -74,6 +74,7 @@ int main (int argc, char** argv)
 
     printTransformFigures (table);
     printEngineFigures (table);
+    printEqualiserLoadFigures();
     if (hasDisplay)
     {
         printDisplayFigures (table);

@@ -12,6 +12,9 @@ void printTransformFigures (const TimeTable& table);
 void registerEngineBenchmarks();
 void printEngineFigures (const TimeTable& table);
 
+// Runs on its own (block times while the equaliser is rebuilt on other threads) and prints.
+void printEqualiserLoadFigures();
+
 // Needs an X display with OpenGL; the caller registers these only when one is reachable.
 void registerDisplayBenchmarks();
 void printDisplayFigures (const TimeTable& table);
