@@ -14,6 +14,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
 #include <memory>
 
 // The plug-in window. Every child is placed in the 1024 x 1248 design space of the background
@@ -76,7 +77,8 @@ public:
     float scale = 1.0f;
     int valueLabelCountdown = 1;
     int shapePanelCountdown = 1;
-    RelaxedAtomic<int> glClearFrames { 10 };
+    // Frames on which the renderer still clears the whole surface; every layout renews them.
+    std::atomic<int> glClearFrames { 10 };
 
     juce::ImageButton activeButton, infoButton;
     SnapSlider widthSlider, gainSlider, eqGainSlider, algoKnob, punchKnob, sizzleKnob, shapeKnob;

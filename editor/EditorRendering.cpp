@@ -2,6 +2,7 @@
 // starts, drawn on every frame and deleted when it closes, all on the render thread.
 
 #include "editor/AmplioraProAudioProcessorEditor.h"
+#include "editor/ClearFrames.h"
 
 using namespace juce::gl;
 
@@ -33,10 +34,8 @@ void AmplioraProAudioProcessorEditor::renderOpenGL()
 
     // Only a few frames after creation and after each resize clear the whole surface; the
     // imaging display builds its trails on what the surface holds.
-    if (const int clears = glClearFrames; clears != 0)
+    if (takeClearFrame (glClearFrames))
     {
-        glClearFrames = clears - 1;
-
         const auto renderingScale = (float) openGLContext.getRenderingScale();
         const auto& size = mainPanel->renderBounds();
         glViewport (0, 0, juce::roundToInt ((float) size.editorWidth() * renderingScale),

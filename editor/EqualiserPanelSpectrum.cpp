@@ -38,19 +38,19 @@ void EqualiserPanel::renderSpectrum()
 
     boundsForRender.applyViewport ((float) editor->openGLContext.getRenderingScale());
 
-    auto* program = gl.programAt (0);
+    const auto* program = gl.programAt (0);
     if (program == nullptr)
         return;
 
     program->use();
 
-    const auto& uniforms = *gl.uniforms;
+    const auto& uniforms = program->uniforms;
     if (const auto* colour = colours[imagingMode]; colour != nullptr && uniforms.colour != nullptr)
         uniforms.colour->set (colour->getFloatRed(), colour->getFloatGreen(), colour->getFloatBlue());
     if (uniforms.texture0 != nullptr)
         uniforms.texture0->set ((GLint) 0);
 
-    gl.shape->draw (*gl.attributes);
+    gl.draw (*program);
     glBindBuffer (GL_ARRAY_BUFFER, 0);
     glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
 }

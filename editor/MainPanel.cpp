@@ -62,10 +62,10 @@ void MainPanel::renderImaging()
     const auto values = takeImagingValues (*processor, algorithmValue, frameCount);
     warningPanel.countClipFrame (values.clipped, infoPanelShown);
 
-    if (auto* program = gl.programAt (imagingMode))
+    if (const auto* program = gl.programAt (imagingMode))
     {
         program->use();
-        const auto& uniforms = *gl.uniforms;
+        const auto& uniforms = program->uniforms;
         const auto size = boundsForRender.bounds();
 
         if (uniforms.clipped != nullptr)
@@ -81,7 +81,7 @@ void MainPanel::renderImaging()
 
         glEnable (GL_BLEND);
         glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl.shape->draw (*gl.attributes);
+        gl.draw (*program);
     }
 
     frameCount = frameCount + 1u;

@@ -65,8 +65,10 @@ void WarningPanel::timerCallback()
 
     setVisible (false);
     repaint();
-    stopTimer();
-    timerStarted = false;
+    // A frame may have renewed the countdown since it was read above, with the timer still
+    // running: the timer then starts again and shows the warning from its next tick.
+    timerStarts.stopped ([this] { stopTimer(); }, [this] { return countdown != 0; },
+                         [this] { startTimer (timerIntervalMs); });
 }
 
 void WarningPanel::countClipFrame (float clipLevel, bool infoPanelVisible)
@@ -89,8 +91,7 @@ void WarningPanel::countClipFrame (float clipLevel, bool infoPanelVisible)
 
     if (count >= warningFrames)
     {
-        if (!timerStarted.exchange (true))
-            startTimer (timerIntervalMs);
-        countdown = count >= longWarningFrames ? longCountdown : shortCountdown;
+        const int ticks = count >= longWarningFrames ? longCountdown : shortCountdown;
+        timerStarts.request ([this, ticks] { countdown = ticks; }, [this] { startTimer (timerIntervalMs); });
     }
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "editor/TimerHandOff.h"
 #include "engine/RelaxedAtomic.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <atomic>
 
 // "WARNING!" and "reduce gain" over the imaging display while the output clips, fading out
 // when the clipping stops. The imaging render counts clipping frames and keeps the countdown
@@ -31,9 +30,8 @@ public:
     RelaxedAtomic<int> countdown{0};
 
 private:
-    // Whether the render has started the timer since it last stopped: the render thread must
-    // not read the timer's own state, which the message thread changes.
-    std::atomic<bool> timerStarted{false};
+    // The render thread starts the timer while its callback may be stopping it.
+    TimerHandOff timerStarts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WarningPanel)
 };

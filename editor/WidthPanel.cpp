@@ -26,17 +26,17 @@ void WidthPanel::renderWidth()
 {
     boundsForRender.applyViewport ((float) editor->openGLContext.getRenderingScale());
 
-    auto* program = gl.programAt (programIndex);
+    const auto* program = gl.programAt (programIndex);
     if (program == nullptr)
         return;
 
     program->use();
-    if (gl.uniforms->width != nullptr)
-        gl.uniforms->width->set ((GLfloat) processor->widthDisplay);
+    if (program->uniforms.width != nullptr)
+        program->uniforms.width->set ((GLfloat) processor->widthDisplay);
 
     // The strip is opaque; blending stays off after it.
     glDisable (GL_BLEND);
-    gl.shape->draw (*gl.attributes);
+    gl.draw (*program);
     glBindBuffer (GL_ARRAY_BUFFER, 0);
     glBindBuffer (GL_ELEMENT_ARRAY_BUFFER, 0);
 }

@@ -45,7 +45,7 @@ struct ImagingPrograms
             return {};
 
         program->use();
-        const auto& uniforms = *programs.uniforms;
+        const auto& uniforms = program->uniforms;
         uniforms.clipped->set (inputs.clipped);
         uniforms.stereo->set (inputs.stereo[0], inputs.stereo[1], inputs.stereo[2], inputs.stereo[3]);
         uniforms.ticker->set (inputs.ticker);
@@ -304,7 +304,7 @@ TEST_F (DisplayPictures, WidthDisplayFollowsTheWidth)
                 SCOPED_TRACE (widthValue);
                 gltest::OffscreenTarget target (width, height);
                 programs.programAt (0)->use();
-                programs.uniforms->width->set (widthValue);
+                programs.programAt (0)->uniforms.width->set (widthValue);
                 gltest::drawOpaque (programs, 0);
                 const auto pixels = target.read();
 
@@ -362,9 +362,10 @@ TEST_F (DisplayPictures, SpectrumShowsHalfTheStoredRedTintedByTheMode)
                 texture.bind();
                 glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
                 glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-                programs.programAt (0)->use();
-                programs.uniforms->colour->set (r, g, b);
-                programs.uniforms->texture0->set ((GLint) 0);
+                const auto& program = *programs.programAt (0);
+                program.use();
+                program.uniforms.colour->set (r, g, b);
+                program.uniforms.texture0->set ((GLint) 0);
                 gltest::drawOpaque (programs, 0);
                 return target.read();
             };

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -85,6 +88,19 @@ Ink inkBetween (const juce::Image& image, int firstRow, int endRow)
     ink.centre = pixels > 0 ? (float) (rowSum / pixels) : -1.0f;
     return ink;
 }
+
+// A warning whose hiding runs one clipping frame of the render, as the render thread may between
+// the tick's look at the countdown and the timer's stop.
+struct WarningWithFrameOnHide : WarningPanel
+{
+    void visibilityChanged() override
+    {
+        if (!isVisible() && std::exchange (frameOnHide, false))
+            countClipFrame (1.0f, false);
+    }
+
+    bool frameOnHide = false;
+};
 
 juce::Image paintOf (juce::Component& component)
 {
@@ -322,6 +338,70 @@ TEST (ClippingWarning, TicksCountDownThenHideAndStop)
     // The next run starts the timer again.
     warning.countClipFrame (1.0f, false);
     EXPECT_TRUE (warning.isTimerRunning());
+}
+
+TEST (ClippingWarning, AClippingFrameWhileTheTimerStopsStillShowsTheWarning)
+{
+    WarningWithFrameOnHide warning;
+    warning.clipCount = 12;
+    warning.countClipFrame (1.0f, false);
+    ASSERT_TRUE (warning.isTimerRunning());
+    warning.setVisible (true);
+
+    // The warning has run out; the tick that stops the timer meets a frame that renews it.
+    warning.countdown = 0;
+    warning.frameOnHide = true;
+    warning.timerCallback();
+    EXPECT_FALSE (warning.frameOnHide);
+    EXPECT_EQ (warning.countdown.load(), 10);
+    ASSERT_TRUE (warning.isTimerRunning());
+
+    warning.timerCallback();
+    EXPECT_TRUE (warning.isVisible());
+    EXPECT_EQ (warning.countdown.load(), 9);
+}
+
+// The render thread's clipping frames against the ticks that stop the warning, round after round:
+// whichever comes first, a renewed countdown always has its timer running.
+TEST (Concurrency, ClippingFramesWhileTheWarningStopsAlwaysLeaveItsTimerRunning)
+{
+#if defined(__SANITIZE_THREAD__)
+    constexpr int rounds = 300;
+#else
+    constexpr int rounds = 3000;
+#endif
+    WarningPanel warning;
+    warning.clipCount = 12;
+    warning.countClipFrame (1.0f, false); // the first start on this, the message thread
+    ASSERT_TRUE (warning.isTimerRunning());
+
+    std::atomic<int> go{-1}, done{-1};
+    std::thread render (
+        [&]
+        {
+            for (int round = 0; round < rounds; ++round)
+            {
+                while (go.load() != round)
+                    std::this_thread::yield();
+                warning.countClipFrame (1.0f, false);
+                done = round;
+            }
+        });
+
+    int stoppedWithACountdown = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        warning.countdown = 0; // run out: this tick stops the timer unless the frame comes first
+        go = round;
+        warning.timerCallback();
+        while (done.load() != round)
+            std::this_thread::yield();
+        if (!warning.isTimerRunning())
+            ++stoppedWithACountdown;
+    }
+    render.join();
+    EXPECT_EQ (stoppedWithACountdown, 0);
+    EXPECT_NE (warning.countdown.load(), 0);
 }
 
 TEST (ShapeCurve, TransferFunctionOfTheShapeStage)

@@ -85,9 +85,9 @@ struct ObjectNames
 
 template <typename Programs> void collect (const Programs& panelPrograms, ObjectNames& names)
 {
-    for (auto* program : panelPrograms.programs)
-        if (program != nullptr)
-            names.programs.push_back (program->getProgramID());
+    for (auto* linked : panelPrograms.programs)
+        if (linked != nullptr)
+            names.programs.push_back (linked->program->getProgramID());
     if (panelPrograms.shape != nullptr)
         for (auto* buffer : panelPrograms.shape->vertexBuffers)
         {
@@ -158,8 +158,8 @@ TEST_F (EditorDisplays, ClosingTheContextDeletesEveryGLObjectOfThePanels)
             EXPECT_EQ (glIsTexture (names.texture), GL_FALSE);
             EXPECT_TRUE (editor->mainPanel->gl.programs.isEmpty());
             EXPECT_EQ (editor->mainPanel->gl.shape, nullptr);
-            EXPECT_EQ (editor->equaliserPanel->gl.uniforms, nullptr);
-            EXPECT_EQ (editor->widthPanel->gl.attributes, nullptr);
+            EXPECT_TRUE (editor->equaliserPanel->gl.programs.isEmpty());
+            EXPECT_EQ (editor->widthPanel->gl.shape, nullptr);
 
             // Nothing is drawn, and nothing fails, until the next context builds them again.
             editor->renderOpenGL();

@@ -1,11 +1,13 @@
 // The display programs in a real OpenGL 3.2 core context: every text compiles and links after
 // JUCE's translation without a word in the info logs, the holders find every name the renders
-// set, and the program set-up copes with a program that does not build.
+// set, each program draws with its own locations, and the program set-up copes with a program
+// that does not build.
 
 #include "GLTestSupport.h"
 
 #include "editor/ShaderTexts.h"
 
+#include <array>
 #include <vector>
 
 using namespace juce::gl;
@@ -54,6 +56,51 @@ GLuint compile (GLenum type, const juce::String& text, GLint& status)
 }
 
 using DisplayPrograms = GLFixture;
+
+constexpr float byteTolerance = 1.5f / 255.0f;
+
+// Two imaging programs whose texts declare the same names in different orders, beside others, so
+// that the driver numbers them differently: the second has its attributes the other way round and
+// an extra uniform whose name sorts first.
+const char* const reorderedVertex = R"(
+attribute vec2 textureCoordIn;
+attribute vec4 position;
+varying vec2 texST;
+void main()
+{
+    texST = textureCoordIn;
+    gl_Position = position;
+}
+)";
+
+const char* const firstFragment = R"(
+varying vec2 texST;
+uniform vec4 stereo;
+uniform float clipped;
+uniform float ticker;
+uniform float monoExpand;
+uniform vec2 resolution;
+void main()
+{
+    gl_FragColor = vec4 (clipped + stereo.x, ticker + stereo.y, monoExpand + stereo.z * stereo.w,
+                         texST.x * resolution.x / resolution.y);
+}
+)";
+
+const char* const reorderedFragment = R"(
+varying vec2 texST;
+uniform vec3 aPadding;
+uniform vec2 resolution;
+uniform float monoExpand;
+uniform float ticker;
+uniform float clipped;
+uniform vec4 stereo;
+void main()
+{
+    gl_FragColor = vec4 (clipped * stereo.x + aPadding.x, ticker * stereo.y + aPadding.y,
+                         monoExpand * stereo.z + aPadding.z, texST.y * resolution.x / resolution.y);
+}
+)";
 } // namespace
 
 TEST_F (DisplayPrograms, CompileAndLinkWithEmptyLogsAfterTranslation)
@@ -135,6 +182,66 @@ TEST_F (DisplayPrograms, HoldersFindEveryNameTheRendersSet)
         });
 }
 
+TEST_F (DisplayPrograms, EachProgramDrawsWithItsOwnLocations)
+{
+    gl().run (
+        [] (juce::OpenGLContext& context)
+        {
+            PanelPrograms<ImagingUniforms> programs;
+            ASSERT_TRUE (programs.add (context, ShaderTexts::displayVertex().text(), firstFragment));
+            ASSERT_TRUE (programs.add (context, reorderedVertex, reorderedFragment));
+
+            // Where the driver numbered the names alike, shared locations would pass unnoticed.
+            const auto first = programs.programAt (0)->program->getProgramID();
+            const auto second = programs.programAt (1)->program->getProgramID();
+            for (const auto* name : {"stereo", "clipped", "ticker", "monoExpand", "resolution"})
+                ASSERT_NE (glGetUniformLocation (first, name), glGetUniformLocation (second, name)) << name;
+            for (const auto* name : {"position", "textureCoordIn"})
+                ASSERT_NE (glGetAttribLocation (first, name), glGetAttribLocation (second, name)) << name;
+
+            const float clipped = 0.25f, ticker = 0.5f, monoExpand = 0.125f;
+            const std::array<float, 4> stereo{0.5f, 0.25f, 0.75f, 0.5f};
+            constexpr int size = 16;
+
+            const auto draw = [&] (int index)
+            {
+                gltest::OffscreenTarget target (size, size);
+                const auto& program = *programs.programAt (index);
+                program.use();
+                program.uniforms.clipped->set (clipped);
+                program.uniforms.ticker->set (ticker);
+                program.uniforms.monoExpand->set (monoExpand);
+                program.uniforms.stereo->set (stereo[0], stereo[1], stereo[2], stereo[3]);
+                program.uniforms.resolution->set ((GLfloat) size, (GLfloat) (2 * size));
+                gltest::drawOpaque (programs, index);
+                return target.read();
+            };
+            const auto fromFirst = draw (0);
+            const auto fromSecond = draw (1);
+
+            // The corners show that the quad covers the target; alpha follows texST, half of s for
+            // the first program and half of t for the second.
+            for (const auto& [x, y] :
+                 {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}, {5, 9}})
+            {
+                const float s = ((float) x + 0.5f) / size, t = ((float) y + 0.5f) / size;
+                EXPECT_TRUE (gltest::near (
+                    fromFirst.at (x, y),
+                    {clipped + stereo[0], ticker + stereo[1], monoExpand + stereo[2] * stereo[3], 0.5f * s},
+                    byteTolerance))
+                    << x << ", " << y;
+                EXPECT_TRUE (
+                    gltest::near (fromSecond.at (x, y),
+                                  {clipped * stereo[0], ticker * stereo[1], monoExpand * stereo[2], 0.5f * t},
+                                  byteTolerance))
+                    << x << ", " << y;
+            }
+
+            programs.release();
+            EXPECT_EQ (glGetError(), (GLenum) GL_NO_ERROR);
+        });
+}
+
 TEST_F (DisplayPrograms, ASetUpThatFailsLeavesTheOthersInPlace)
 {
     gl().run (
@@ -154,14 +261,14 @@ TEST_F (DisplayPrograms, ASetUpThatFailsLeavesTheOthersInPlace)
             EXPECT_EQ (programs.programAt (0), nullptr);
             EXPECT_EQ (programs.shape, nullptr);
 
-            // Later programs keep their positions; the holders come from the last that linked.
+            // Later programs keep their positions; the quad is built once, with the first that
+            // links, and a failed program changes nothing.
             EXPECT_TRUE (programs.add (context, vertex, fragments[1].text(), true));
-            const auto* holdersOfFirst = programs.uniforms.get();
+            const auto* quad = programs.shape.get();
+            ASSERT_NE (quad, nullptr);
             EXPECT_TRUE (programs.add (context, vertex, fragments[2].text(), true));
-            EXPECT_NE (programs.uniforms.get(), holdersOfFirst);
-            const auto* holdersOfLast = programs.uniforms.get();
             EXPECT_FALSE (programs.add (context, vertex, broken, true));
-            EXPECT_EQ (programs.uniforms.get(), holdersOfLast);
+            EXPECT_EQ (programs.shape.get(), quad);
 
             ASSERT_EQ (programs.programs.size(), 4);
             EXPECT_EQ (programs.programAt (0), nullptr);

@@ -66,15 +66,15 @@ private:
     bool ready = false;
 };
 
-// Draws the program into the whole current viewport with blending off, so the target receives
-// the shader's colour and alpha unchanged. The holders come from the program set-up.
+// Draws the program, in use with its uniforms set, into the whole current viewport with blending
+// off, so the target receives the shader's colour and alpha unchanged.
 template <typename Uniforms> void drawOpaque (const PanelPrograms<Uniforms>& programs, int index)
 {
     auto* program = programs.programAt (index);
     ASSERT_NE (program, nullptr);
     program->use();
     juce::gl::glDisable (juce::gl::GL_BLEND);
-    programs.shape->draw (*programs.attributes);
+    programs.draw (*program);
 }
 
 // Whether two colours agree within a tolerance per component (in 0..1).
