@@ -263,6 +263,31 @@ TEST_F (EqualiserTest, RightOrCtrlPressDeletesInnerPointsButNeverEndPoints)
     }
 }
 
+TEST_F (EqualiserTest, APointTheHostBringsBackIntoUseComesBackUnselected)
+{
+    const Points layout{{0.0f, 0.5f}, {0.25f, 0.2f}, {0.5f, 0.8f}, {1.0f, 0.4f}};
+    const auto hostSetsNumberOfPoints = [this] (int count)
+    { processor->apvts.getParameter (ParameterIds::numEq)->setValueNotifyingHost ((float) count / 16.0f); };
+
+    // The last point selected, then a point deleted: the last point moves down a slot.
+    usePoints (layout);
+    press (pixel (layout[3]));
+    press (pixel (layout[1]), rightButton);
+    ASSERT_EQ (curve->numPoints, 3);
+    hostSetsNumberOfPoints (4);
+    ASSERT_EQ (curve->numPoints, 4);
+    EXPECT_EQ (selectedIndex(), 2);
+
+    // The selected last point dropped by the host, another point selected, the last one back.
+    usePoints (layout);
+    press (pixel (layout[3]));
+    hostSetsNumberOfPoints (3);
+    press (pixel (layout[1]));
+    hostSetsNumberOfPoints (4);
+    ASSERT_EQ (curve->numPoints, 4);
+    EXPECT_EQ (selectedIndex(), 1);
+}
+
 TEST_F (EqualiserTest, DragsKeepEndPointsAtTheEdgesAndTheDraggedPointSelected)
 {
     const Points layout{{0.0f, 0.5f}, {0.3f, 0.5f}, {0.6f, 0.5f}, {1.0f, 0.5f}};
@@ -324,6 +349,47 @@ TEST_F (EqualiserTest, ASinglePointGoesToTheRightEdgeAndADragFromNowhereMovesThe
         editortest::dragEventOn (*curve, nowhere, nowhere + juce::Point<float> (30, 30), leftButton));
     EXPECT_EQ (curve->draggedIndex, -1);
     expectPointsNear (parameters(), {{0.0f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}});
+}
+
+TEST_F (EqualiserTest, ADragMovesTheSelectedPointAfterTheHostReorderedThePoints)
+{
+    const Points layout{{0.0f, 0.5f}, {0.3f, 0.5f}, {0.6f, 0.5f}, {1.0f, 0.5f}};
+    // The host moves point 1 past the selected point 2, x then y.
+    const auto hostMovesPointOne = [this]
+    {
+        processor->apvts.getParameter (ParameterIds::eqX (1))->setValueNotifyingHost (0.8f);
+        processor->apvts.getParameter (ParameterIds::eqY (1))->setValueNotifyingHost (0.2f);
+    };
+    const Points reordered{layout[0], layout[2], {0.8f, 0.2f}, layout[3]};
+
+    for (const bool fromAnotherThread : {false, true})
+    {
+        SCOPED_TRACE (fromAnotherThread ? "host on another thread" : "host on the message thread");
+        usePoints (layout);
+        press (pixel (layout[2]));
+        ASSERT_EQ (selectedIndex(), 2);
+
+        if (fromAnotherThread)
+        {
+            std::thread host (hostMovesPointOne);
+            host.join();
+            ASSERT_TRUE (editortest::pumpUntil ([this] { return curve->points[2]->y == 0.2f; }, 2000));
+        }
+        else
+        {
+            hostMovesPointOne();
+        }
+        expectPointsNear (slots(), reordered);
+        EXPECT_EQ (selectedIndex(), 1) << "the selection stays with its point";
+
+        // Away from the points and the curve, then one pixel to the right.
+        const juce::Point<float> nowhere{300, 105};
+        drag (nowhere, nowhere + juce::Point<float> (1, 0));
+        expectPointsNear (slots(), {layout[0], {0.6f + 1.0f / 448.0f, 0.5f}, reordered[2], layout[3]});
+        expectParametersMatchSlots();
+        EXPECT_EQ (selectedIndex(), 1);
+        EXPECT_EQ (curve->draggedIndex, 1);
+    }
 }
 
 TEST_F (EqualiserTest, CurveIsASampledSplineThroughThePoints)
