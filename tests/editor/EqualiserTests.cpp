@@ -8,6 +8,7 @@
 #include "engine/ParameterTable.h"
 
 #include <atomic>
+#include <cstddef>
 #include <thread>
 #include <vector>
 
@@ -585,12 +586,29 @@ TEST_F (EqualiserTest, DraggingWhileAnotherThreadAutomatesEndsConsistent)
 
 TEST_F (EqualiserTest, StopsListeningWhenDeleted)
 {
-    curve.reset();
-    processor->setEqPoint (0, {0.0f, 0.3f});
+    struct CountingEqualiser : Equaliser
+    {
+        using Equaliser::Equaliser;
+        void parameterChanged (const juce::String&, float) override { ++changes; }
+        std::atomic<int> changes{0};
+    };
+
+    // A listener left registered reaches whatever is built next at the deleted one's address, as
+    // when a host reopens the editor: the next one is built there on purpose, listening to nothing.
+    alignas (CountingEqualiser) std::byte storage[sizeof (CountingEqualiser)];
+    auto* deleted = new (storage) CountingEqualiser (*processor);
+    deleted->attachToParameters();
+    processor->setEqPoint (1, {0.4f, 0.3f});
+    EXPECT_EQ (deleted->changes, 2) << "the x and the y of point 1";
+    deleted->~CountingEqualiser();
+
+    auto* next = new (storage) CountingEqualiser (*processor);
+    processor->setEqPoint (1, {0.5f, 0.6f});
     processor->setParameterValue (ParameterIds::numEq, 5.0f);
-    std::thread automation ([this] { processor->setEqPoint (1, {0.5f, 0.5f}); });
+    std::thread automation ([this] { processor->setEqPoint (2, {0.6f, 0.7f}); });
     automation.join();
-    EXPECT_FLOAT_EQ (processor->getEqPoint (0).y, 0.3f);
+    EXPECT_EQ (next->changes, 0);
+    next->~CountingEqualiser();
 }
 
 TEST_F (EditorFixture, EqualiserPanelHoldsTheCurveEditorAtItsSize)
