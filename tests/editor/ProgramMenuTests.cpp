@@ -261,7 +261,7 @@ TEST_F (ProgramMenuTest, ClosingAnEditorDismissesItsOwnMenuOnly)
     editor.reset();
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 1) << "the closed editor's menu is still open";
     ASSERT_NE (otherMenu, nullptr);
-    EXPECT_TRUE (otherMenu->isCurrentlyModal());
+    EXPECT_TRUE (otherMenu->isCurrentlyModal (false));
     EXPECT_TRUE (otherMenu->isVisible());
 
     other.reset();
