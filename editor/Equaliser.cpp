@@ -18,9 +18,10 @@ constexpr int reloadIntervalMs = 30;
 // A spare slot starts far beyond x = 1, so sorting keeps it behind every point in use.
 constexpr EqualiserPoint spareSlot{1000.0f, 0.0f, false};
 
-int pointIndexIn (const juce::String& parameterID, const char* prefixLetters)
+size_t pointIndexIn (const juce::String& parameterID, const char* prefixLetters)
 {
-    return parameterID.removeCharacters (prefixLetters).getIntValue();
+    return (size_t) juce::jlimit (0, maxEqualiserPoints - 1,
+                                  parameterID.removeCharacters (prefixLetters).getIntValue());
 }
 } // namespace
 
@@ -111,11 +112,9 @@ void Equaliser::parameterChanged (const juce::String& parameterID, float newValu
         numPoints = juce::jlimit (0, maxEqualiserPoints, (int) newValue);
 
     if (parameterID.contains ("eqX"))
-        slotOfParameter[(size_t) juce::jlimit (0, maxEqualiserPoints - 1, pointIndexIn (parameterID, "eqX"))]->x =
-            newValue;
+        slotOfParameter[pointIndexIn (parameterID, "eqX")]->x = newValue;
     else if (parameterID.contains ("eqY"))
-        slotOfParameter[(size_t) juce::jlimit (0, maxEqualiserPoints - 1, pointIndexIn (parameterID, "eqY"))]->y =
-            newValue;
+        slotOfParameter[pointIndexIn (parameterID, "eqY")]->y = newValue;
 
     resized();
 }

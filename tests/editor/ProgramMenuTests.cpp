@@ -246,20 +246,24 @@ TEST_F (ProgramMenuTest, ClosingAnEditorDismissesItsOwnMenuOnly)
 {
     // A second instance of the plug-in, its editor open beside the first.
     AmplioraProAudioProcessor otherProcessor;
-    EditorWindow other (dynamic_cast<AmplioraProAudioProcessorEditor*> (otherProcessor.createEditorIfNeeded()));
+    EditorWindow other (
+        dynamic_cast<AmplioraProAudioProcessorEditor*> (otherProcessor.createEditorIfNeeded()));
     ASSERT_NE (other, nullptr);
 
     // Each menu's window is the front modal component once it is shown.
     other->showMenu();
-    const juce::Component::SafePointer<juce::Component> otherMenu (juce::Component::getCurrentlyModalComponent());
+    const juce::Component::SafePointer<juce::Component> otherMenu (
+        juce::Component::getCurrentlyModalComponent());
     editor->showMenu();
-    const juce::Component::SafePointer<juce::Component> ownMenu (juce::Component::getCurrentlyModalComponent());
+    const juce::Component::SafePointer<juce::Component> ownMenu (
+        juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (otherMenu, nullptr);
     ASSERT_NE (ownMenu, otherMenu);
     ASSERT_EQ (juce::Component::getNumCurrentlyModalComponents(), 2);
 
     editor.reset();
-    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 1) << "the closed editor's menu is still open";
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 1)
+        << "the closed editor's menu is still open";
     ASSERT_NE (otherMenu, nullptr);
     EXPECT_TRUE (otherMenu->isCurrentlyModal (false));
     EXPECT_TRUE (otherMenu->isVisible());
@@ -277,7 +281,8 @@ TEST_F (ProgramMenuTest, AChoiceThatArrivesAfterTheEditorClosedDoesNothing)
     const auto chooseLoadProgram = [this]
     {
         editor->showMenu();
-        const juce::Component::SafePointer<juce::Component> menu (juce::Component::getCurrentlyModalComponent());
+        const juce::Component::SafePointer<juce::Component> menu (
+            juce::Component::getCurrentlyModalComponent());
         EXPECT_NE (menu, nullptr);
         if (menu != nullptr)
         {
