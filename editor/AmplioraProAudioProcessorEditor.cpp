@@ -117,7 +117,9 @@ AmplioraProAudioProcessorEditor::~AmplioraProAudioProcessorEditor()
     // No component may still refer to a look-and-feel when the members below delete them.
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
-    juce::PopupMenu::dismissAllActiveMenus();
+    // Only this editor's menu, as Escape would: other instances' editors may have theirs open.
+    if (auto* menu = shownMenu.getComponent())
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     for (auto* child : getChildren())
         child->setLookAndFeel (nullptr);
 

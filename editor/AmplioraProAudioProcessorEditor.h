@@ -92,6 +92,9 @@ public:
 
     juce::ImageButton menuButton;
     juce::PopupMenu mainMenu, imagingMenu;
+    // The window of the menu this editor showed, while it exists: closing the editor dismisses
+    // that menu alone, not the menus of other instances' editors.
+    juce::Component::SafePointer<juce::Component> shownMenu;
     juce::OpenGLContext openGLContext;
 
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;

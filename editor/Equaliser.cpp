@@ -18,9 +18,10 @@ constexpr int reloadIntervalMs = 30;
 // A spare slot starts far beyond x = 1, so sorting keeps it behind every point in use.
 constexpr EqualiserPoint spareSlot{1000.0f, 0.0f, false};
 
-int pointIndexIn (const juce::String& parameterID, const char* prefixLetters)
+size_t pointIndexIn (const juce::String& parameterID, const char* prefixLetters)
 {
-    return parameterID.removeCharacters (prefixLetters).getIntValue();
+    return (size_t) juce::jlimit (0, maxEqualiserPoints - 1,
+                                  parameterID.removeCharacters (prefixLetters).getIntValue());
 }
 } // namespace
 
@@ -60,7 +61,7 @@ void Equaliser::attachToParameters()
     for (const auto& id : listenedIds())
         processor.apvts.addParameterListener (id, this);
     for (int i = 0; i < maxEqualiserPoints; ++i)
-        points.add (new EqualiserPoint (spareSlot));
+        slotOfParameter[(size_t) i] = points.add (new EqualiserPoint (spareSlot));
 
     reloadPoints();
     startTimer (reloadIntervalMs);
@@ -72,14 +73,14 @@ void Equaliser::reloadPoints()
     for (int i = 0; i < numPoints; ++i)
     {
         const auto p = processor.getEqPoint (i);
-        points[i]->x = p.x;
-        points[i]->y = p.y;
+        slotOfParameter[(size_t) i]->x = p.x;
+        slotOfParameter[(size_t) i]->y = p.y;
     }
 
     // Spare slots are sorted along with the points in use: left with an x inside 0..1 (after
     // "numEQ" dropped) they would take a place among them.
     for (int i = numPoints; i < maxEqualiserPoints; ++i)
-        points[i]->x = spareSlot.x;
+        slotOfParameter[(size_t) i]->x = spareSlot.x;
 }
 
 // ---- parameters
@@ -111,9 +112,9 @@ void Equaliser::parameterChanged (const juce::String& parameterID, float newValu
         numPoints = juce::jlimit (0, maxEqualiserPoints, (int) newValue);
 
     if (parameterID.contains ("eqX"))
-        points[juce::jlimit (0, maxEqualiserPoints - 1, pointIndexIn (parameterID, "eqX"))]->x = newValue;
+        slotOfParameter[pointIndexIn (parameterID, "eqX")]->x = newValue;
     else if (parameterID.contains ("eqY"))
-        points[juce::jlimit (0, maxEqualiserPoints - 1, pointIndexIn (parameterID, "eqY"))]->y = newValue;
+        slotOfParameter[pointIndexIn (parameterID, "eqY")]->y = newValue;
 
     resized();
 }
@@ -137,6 +138,10 @@ void Equaliser::writePoint (int index, juce::Point<float> point)
 void Equaliser::writeAllPoints()
 {
     const juce::ScopedValueSetter<bool> ownEdit (writingOwnEdit, true);
+    // The parameters follow the slots' order from here on.
+    for (int i = 0; i < maxEqualiserPoints; ++i)
+        slotOfParameter[(size_t) i] = points[i];
+
     const int count = numPoints;
     for (int i = 0; i < count; ++i)
         processor.setEqPoint (i, slotPosition (i));
@@ -154,6 +159,10 @@ void Equaliser::sortSlots()
     std::stable_sort (points.begin(), points.end(),
                       [this] (const EqualiserPoint* a, const EqualiserPoint* b)
                       { return pointComparator (*a, *b); });
+
+    // The selected point may have moved: a drag that starts away from the points must take it
+    // from where it is now.
+    draggedIndex = firstSelectedIndex();
 }
 
 int Equaliser::firstSelectedIndex() const
@@ -166,7 +175,8 @@ int Equaliser::firstSelectedIndex() const
 
 void Equaliser::selectOnly (int index)
 {
-    for (int i = 0; i < numPoints; ++i)
+    // Spare slots too: one that the host brings back into use must not come back selected.
+    for (int i = 0; i < points.size(); ++i)
         points[i]->selected = i == index;
 }
 
@@ -196,6 +206,8 @@ void Equaliser::deletePoint (int index)
     for (int i = index + 1; i < numPoints; ++i)
         *points[i - 1] = *points[i];
     --numPoints;
+    // The vacated slot still holds a copy of the last point, selection included.
+    points[numPoints]->selected = false;
     sortSlots();
     writeAllPoints();
 }
@@ -259,7 +271,7 @@ void Equaliser::mouseDown (const juce::MouseEvent& event)
     }
 
     // A drag that starts away from points and curve moves the selected point from where it is.
-    if (draggedIndex >= 0 && draggedIndex < points.size())
+    if (draggedIndex >= 0 && draggedIndex < numPoints)
         dragStart = slotPosition (draggedIndex);
 }
 

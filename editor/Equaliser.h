@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 
 class AmplioraProAudioProcessor;
@@ -68,6 +69,9 @@ private:
     juce::Point<float> slotPosition (int index) const;
     juce::StringArray listenedIds() const;
 
+    // The slot that holds each point parameter's point. A host change is read into the slot of
+    // its parameter, so a selection stays with its point when the sort reorders the slots.
+    std::array<EqualiserPoint*, maxEqualiserPoints> slotOfParameter{};
     // Raised by a change reported off the message thread; the timer reads the parameters again.
     std::atomic<bool> reloadRequested{false};
     // Set while this editor writes its own points: those changes only echo the slots.

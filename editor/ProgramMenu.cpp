@@ -39,6 +39,8 @@ void AmplioraProAudioProcessorEditor::showMenu()
 
     mainMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton),
                             juce::ModalCallbackFunction::forComponent (menuItemChosen, this));
+    // Showing it made the menu's window the front modal component.
+    shownMenu = juce::Component::getCurrentlyModalComponent();
 }
 
 void AmplioraProAudioProcessorEditor::menuItemChosen (int result, AmplioraProAudioProcessorEditor* editor)

@@ -8,6 +8,7 @@
 #include "engine/ParameterTable.h"
 
 #include <atomic>
+#include <cstddef>
 #include <thread>
 #include <vector>
 
@@ -263,6 +264,31 @@ TEST_F (EqualiserTest, RightOrCtrlPressDeletesInnerPointsButNeverEndPoints)
     }
 }
 
+TEST_F (EqualiserTest, APointTheHostBringsBackIntoUseComesBackUnselected)
+{
+    const Points layout{{0.0f, 0.5f}, {0.25f, 0.2f}, {0.5f, 0.8f}, {1.0f, 0.4f}};
+    const auto hostSetsNumberOfPoints = [this] (int count)
+    { processor->apvts.getParameter (ParameterIds::numEq)->setValueNotifyingHost ((float) count / 16.0f); };
+
+    // The last point selected, then a point deleted: the last point moves down a slot.
+    usePoints (layout);
+    press (pixel (layout[3]));
+    press (pixel (layout[1]), rightButton);
+    ASSERT_EQ (curve->numPoints, 3);
+    hostSetsNumberOfPoints (4);
+    ASSERT_EQ (curve->numPoints, 4);
+    EXPECT_EQ (selectedIndex(), 2);
+
+    // The selected last point dropped by the host, another point selected, the last one back.
+    usePoints (layout);
+    press (pixel (layout[3]));
+    hostSetsNumberOfPoints (3);
+    press (pixel (layout[1]));
+    hostSetsNumberOfPoints (4);
+    ASSERT_EQ (curve->numPoints, 4);
+    EXPECT_EQ (selectedIndex(), 1);
+}
+
 TEST_F (EqualiserTest, DragsKeepEndPointsAtTheEdgesAndTheDraggedPointSelected)
 {
     const Points layout{{0.0f, 0.5f}, {0.3f, 0.5f}, {0.6f, 0.5f}, {1.0f, 0.5f}};
@@ -324,6 +350,47 @@ TEST_F (EqualiserTest, ASinglePointGoesToTheRightEdgeAndADragFromNowhereMovesThe
         editortest::dragEventOn (*curve, nowhere, nowhere + juce::Point<float> (30, 30), leftButton));
     EXPECT_EQ (curve->draggedIndex, -1);
     expectPointsNear (parameters(), {{0.0f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}});
+}
+
+TEST_F (EqualiserTest, ADragMovesTheSelectedPointAfterTheHostReorderedThePoints)
+{
+    const Points layout{{0.0f, 0.5f}, {0.3f, 0.5f}, {0.6f, 0.5f}, {1.0f, 0.5f}};
+    // The host moves point 1 past the selected point 2, x then y.
+    const auto hostMovesPointOne = [this]
+    {
+        processor->apvts.getParameter (ParameterIds::eqX (1))->setValueNotifyingHost (0.8f);
+        processor->apvts.getParameter (ParameterIds::eqY (1))->setValueNotifyingHost (0.2f);
+    };
+    const Points reordered{layout[0], layout[2], {0.8f, 0.2f}, layout[3]};
+
+    for (const bool fromAnotherThread : {false, true})
+    {
+        SCOPED_TRACE (fromAnotherThread ? "host on another thread" : "host on the message thread");
+        usePoints (layout);
+        press (pixel (layout[2]));
+        ASSERT_EQ (selectedIndex(), 2);
+
+        if (fromAnotherThread)
+        {
+            std::thread host (hostMovesPointOne);
+            host.join();
+            ASSERT_TRUE (editortest::pumpUntil ([this] { return curve->points[2]->y == 0.2f; }, 2000));
+        }
+        else
+        {
+            hostMovesPointOne();
+        }
+        expectPointsNear (slots(), reordered);
+        EXPECT_EQ (selectedIndex(), 1) << "the selection stays with its point";
+
+        // Away from the points and the curve, then one pixel to the right.
+        const juce::Point<float> nowhere{300, 105};
+        drag (nowhere, nowhere + juce::Point<float> (1, 0));
+        expectPointsNear (slots(), {layout[0], {0.6f + 1.0f / 448.0f, 0.5f}, reordered[2], layout[3]});
+        expectParametersMatchSlots();
+        EXPECT_EQ (selectedIndex(), 1);
+        EXPECT_EQ (curve->draggedIndex, 1);
+    }
 }
 
 TEST_F (EqualiserTest, CurveIsASampledSplineThroughThePoints)
@@ -519,12 +586,29 @@ TEST_F (EqualiserTest, DraggingWhileAnotherThreadAutomatesEndsConsistent)
 
 TEST_F (EqualiserTest, StopsListeningWhenDeleted)
 {
-    curve.reset();
-    processor->setEqPoint (0, {0.0f, 0.3f});
+    struct CountingEqualiser : Equaliser
+    {
+        using Equaliser::Equaliser;
+        void parameterChanged (const juce::String&, float) override { ++changes; }
+        std::atomic<int> changes{0};
+    };
+
+    // A listener left registered reaches whatever is built next at the deleted one's address, as
+    // when a host reopens the editor: the next one is built there on purpose, listening to nothing.
+    alignas (CountingEqualiser) std::byte storage[sizeof (CountingEqualiser)];
+    auto* deleted = new (storage) CountingEqualiser (*processor);
+    deleted->attachToParameters();
+    processor->setEqPoint (1, {0.4f, 0.3f});
+    EXPECT_EQ (deleted->changes, 2) << "the x and the y of point 1";
+    deleted->~CountingEqualiser();
+
+    auto* next = new (storage) CountingEqualiser (*processor);
+    processor->setEqPoint (1, {0.5f, 0.6f});
     processor->setParameterValue (ParameterIds::numEq, 5.0f);
-    std::thread automation ([this] { processor->setEqPoint (1, {0.5f, 0.5f}); });
+    std::thread automation ([this] { processor->setEqPoint (2, {0.6f, 0.7f}); });
     automation.join();
-    EXPECT_FLOAT_EQ (processor->getEqPoint (0).y, 0.3f);
+    EXPECT_EQ (next->changes, 0);
+    next->~CountingEqualiser();
 }
 
 TEST_F (EditorFixture, EqualiserPanelHoldsTheCurveEditorAtItsSize)

@@ -242,12 +242,70 @@ TEST_F (ProgramMenuTest, ChoosingAnImagingStyleSetsThePanelsAndTheParameter)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
-TEST_F (ProgramMenuTest, AMenuLeftOpenWhenTheEditorClosesChangesNothing)
+TEST_F (ProgramMenuTest, ClosingAnEditorDismissesItsOwnMenuOnly)
 {
-    const auto before = parameterValues();
+    // A second instance of the plug-in, its editor open beside the first.
+    AmplioraProAudioProcessor otherProcessor;
+    EditorWindow other (
+        dynamic_cast<AmplioraProAudioProcessorEditor*> (otherProcessor.createEditorIfNeeded()));
+    ASSERT_NE (other, nullptr);
+
+    // Each menu's window is the front modal component once it is shown.
+    other->showMenu();
+    const juce::Component::SafePointer<juce::Component> otherMenu (
+        juce::Component::getCurrentlyModalComponent());
     editor->showMenu();
+    const juce::Component::SafePointer<juce::Component> ownMenu (
+        juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (otherMenu, nullptr);
+    ASSERT_NE (ownMenu, otherMenu);
+    ASSERT_EQ (juce::Component::getNumCurrentlyModalComponents(), 2);
+
     editor.reset();
-    editortest::pumpMessages (50);
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 1)
+        << "the closed editor's menu is still open";
+    ASSERT_NE (otherMenu, nullptr);
+    EXPECT_TRUE (otherMenu->isCurrentlyModal (false));
+    EXPECT_TRUE (otherMenu->isVisible());
+
+    other.reset();
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    EXPECT_TRUE (editortest::pumpUntil ([&] { return ownMenu == nullptr && otherMenu == nullptr; }, 3000));
+}
+
+TEST_F (ProgramMenuTest, AChoiceThatArrivesAfterTheEditorClosedDoesNothing)
+{
+    skipWithPlatformDialog();
+
+    // "Load Program" chosen with the keyboard; the menu hands the choice over with a later message.
+    const auto chooseLoadProgram = [this]
+    {
+        editor->showMenu();
+        const juce::Component::SafePointer<juce::Component> menu (
+            juce::Component::getCurrentlyModalComponent());
+        EXPECT_NE (menu, nullptr);
+        if (menu != nullptr)
+        {
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        }
+        return menu;
+    };
+
+    // With the editor open the choice opens the load dialog.
+    auto menu = chooseLoadProgram();
+    ASSERT_TRUE (editortest::pumpUntil ([&menu] { return menu == nullptr; }, 3000));
+    auto* dialog = waitForDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getName(), "Please select the file you want to LOAD...");
+    finishDialog (*dialog, {});
+
+    // The host closes the editor before the choice arrives: no dialog, no change.
+    const auto before = parameterValues();
+    menu = chooseLoadProgram();
+    editor.reset();
+    ASSERT_TRUE (editortest::pumpUntil ([&menu] { return menu == nullptr; }, 3000));
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "a dialog opened";
     EXPECT_EQ (parameterValues(), before);
 }
 
