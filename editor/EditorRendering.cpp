@@ -26,6 +26,12 @@ void AmplioraProAudioProcessorEditor::newOpenGLContextCreated()
     equaliserPanel->releaseGLResources();
     equaliserPanel->createSpectrumShader();
     widthPanel->createWidthShader();
+
+    // JUCE keeps the new context current on the render thread until a frame is drawn. When the
+    // window closes first, the message thread takes the context over to destroy it, and Mesa's
+    // GLX never drops the render thread's hold on the window's buffers: they leak. Every frame
+    // makes the context current again.
+    juce::OpenGLContext::deactivateCurrentContext();
 }
 
 void AmplioraProAudioProcessorEditor::renderOpenGL()

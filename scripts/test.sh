@@ -19,7 +19,8 @@ echo "== ASan + UBSan: engine and processor tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   "$asan/tests/ampliora_tests" --gtest_filter="${AMPLIORA_ASAN_FILTER:-Hartley*:Spectral*:SampleKernels*:*BlockPath*:Equaliser*:Processor*:Concurrency*:Realtime*:ProgramMenu*}"
 
-# The OpenGL displays and the editor opened and closed 50 times while audio runs, under ASan + LSan.
+# The OpenGL displays and the editor opened and closed (50 times while audio runs, and before its
+# first frame is drawn), under ASan + LSan.
 # Mesa's driver is preloaded so that it stays mapped until the leak check: its own allocations
 # then stay reachable instead of showing as leaks of an unloaded module.
 echo "== ASan + UBSan: OpenGL displays"

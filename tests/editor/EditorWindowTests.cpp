@@ -1,7 +1,9 @@
 // The editor in a real window on the X display: it renders (a screenshot goes into the build
-// folder) and survives being opened and closed many times while audio is processed.
+// folder), survives being opened and closed many times while audio is processed, and leaves no
+// memory behind when it closes.
 
 #include "EditorTestSupport.h"
+#include "support/HeapUsage.h"
 
 #include <atomic>
 #include <iostream>
@@ -43,6 +45,22 @@ juce::Image captureScreen (const juce::File& file)
         return {};
     import.waitForProcessToFinish (20000);
     return juce::ImageFileFormat::loadFrom (file);
+}
+
+// Waits for a condition set by another thread without dispatching any message meanwhile.
+bool waitWithoutMessages (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
 }
 
 class AudioThread
@@ -151,4 +169,37 @@ TEST_F (EditorFixture, OpensAndClosesFiftyTimesWhileAudioRuns)
 
     editortest::pumpMessages (50);
     EXPECT_GT (audio.blocksProcessed(), 0);
+}
+
+// JUCE's render thread sets the OpenGL context up in its first frame, then waits for the message
+// thread before it draws. A host may close the window before its message loop answers; the
+// context must not stay current on the render thread then, or the window's buffers stay bound
+// to it and are never freed.
+TEST_F (EditorFixture, OpensAndClosesBeforeTheFirstFrameIsDrawn)
+{
+    double surfaceBytes = 0.0;
+
+    const auto closeOnceTheContextIsSetUp = [&]
+    {
+        auto editor = openEditor();
+        editortest::openInWindow (*editor);
+        surfaceBytes = 4.0 * editor->getWidth() * editor->getHeight();
+
+        // No message is dispatched meanwhile, so the first frame cannot go on to draw.
+        const auto setUp =
+            waitWithoutMessages ([&] { return editor->mainPanel->glContextCreated.load(); }, 20000);
+        editor.reset();
+        editortest::pumpMessages (20);
+        return setUp;
+    };
+
+    ASSERT_TRUE (closeOnceTheContextIsSetUp()) << "no OpenGL context was set up for the window";
+    const auto before = (double) testsupport::heapInUse();
+
+    constexpr int closings = 6;
+    for (int closing = 0; closing < closings; ++closing)
+        ASSERT_TRUE (closeOnceTheContextIsSetUp()) << closing;
+
+    const auto growthPerClosing = ((double) testsupport::heapInUse() - before) / closings;
+    EXPECT_LT (growthPerClosing, surfaceBytes / 8) << "bytes kept per window, which holds " << surfaceBytes;
 }

@@ -3,7 +3,10 @@
 
 #include "HostTestSupport.h"
 
+#include "support/HeapUsage.h"
+
 #include <atomic>
+#include <iostream>
 #include <thread>
 
 namespace ampliora::hosttest
@@ -102,6 +105,55 @@ TEST (EditorOpeningHostTest, OpeningTheWindowKeepsTheHostsValues)
         window.reset();
         pumpMessages (100);
     }
+}
+
+// A host opens and closes the window many times while audio runs: some windows draw for a while,
+// others close before the host's message loop runs again. The heap must not grow with openings;
+// a window's drawing surface left behind per opening (or per second one) would show far above
+// the limit, which leaves room for the caches of the host, the X client and the driver.
+TEST (EditorOpeningHostTest, MemoryDoesNotGrowWithOpenings)
+{
+    AMPLIORA_NEED_DISPLAY ("the hosted editor tests");
+
+    const auto host = loadPrepared (vst3Module(), 48000.0, 256);
+    const AudioThread audio (*host, 256);
+    double surfaceBytes = 0.0;
+
+    const auto openAndClose = [&] (int opening)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (host->instance().createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        window->setTopLeftPosition (0, 0);
+        window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window->setVisible (true);
+        surfaceBytes = 4.0 * window->getWidth() * window->getHeight();
+
+        // However far the plug-in's render thread gets meanwhile, nothing may stay behind.
+        if (opening % 2 == 0)
+            pumpMessages (200);
+        else
+            juce::Thread::sleep (200); // a busy host: no message reaches the window before it closes
+
+        window.reset();
+        pumpMessages (50);
+    };
+
+    // The first openings fill the caches that live as long as the process.
+    for (int opening = 0; opening < 6; ++opening)
+        openAndClose (opening);
+
+    const auto before = (double) testsupport::heapInUse();
+    constexpr int openings = 30;
+    for (int opening = 0; opening < openings; ++opening)
+        openAndClose (opening);
+
+    const auto growthPerOpening = ((double) testsupport::heapInUse() - before) / openings;
+    EXPECT_GT (audio.blocksProcessed(), 0);
+    EXPECT_GT (surfaceBytes, 200.0 * 200.0 * 4.0) << "the plug-in's window was not embedded";
+    EXPECT_LT (growthPerOpening, surfaceBytes / 16)
+        << "bytes kept per opening; a window's surface holds " << surfaceBytes;
+    std::cout << "[ NOTE     ] heap growth per opening: " << juce::roundToInt (growthPerOpening)
+              << " bytes\n";
 }
 } // namespace
 } // namespace ampliora::hosttest
