@@ -111,35 +111,51 @@ private:
 };
 } // namespace
 
+// The screen is shared: ctest runs this test alone (see tests/CMakeLists.txt), so no other test's
+// window can lie over this one when the screen is captured.
 TEST_F (EditorFixture, RendersInAWindow)
 {
     const auto editor = openEditor();
     editortest::openInWindow (*editor);
 
-    // The OpenGL context comes up on the shown window; its first frame asks for a layout, which
-    // (the window being visible now) stores the height.
+    // The window's size is stored once it is shown; then the render thread draws frames. A slow
+    // machine may take seconds for the first ones, so this waits for frames, not for a time.
     ASSERT_TRUE (editortest::pumpUntil ([&] { return processor->uiHeight.load() == 624; }, 10000))
-        << "no OpenGL context was set up for the window";
-    editortest::pumpMessages (500);
+        << "the shown window did not store its size";
+    ASSERT_TRUE (editortest::pumpUntil ([&] { return editor->mainPanel->frameCount.load() > 3; }, 60000))
+        << "no OpenGL context rendered frames into the window";
 
     const auto folder = testOutputFolder();
     const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_TRUE (writePng (snapshot, folder.getChildFile ("editor-components.png")));
     EXPECT_GT (distinctColours (snapshot, snapshot.getBounds()), 50) << "the components draw a blank window";
 
+    // A frame drawn is on the screen only once the X server has taken it: capture until the
+    // window shows, within a generous limit.
     const auto screenFile = folder.getChildFile ("editor-window.png");
-    const auto screen = captureScreen (screenFile);
-    if (! screen.isValid())
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000u;
+    juce::Image screen;
+    int coloursOnScreen = 0;
+
+    do
     {
-        std::cout << "[ NOTE     ] ImageMagick's import could not capture the screen; only the component "
-                     "snapshot was checked\n";
-        return;
-    }
+        editortest::pumpMessages (100);
+        screen = captureScreen (screenFile);
+        if (! screen.isValid())
+        {
+            std::cout << "[ NOTE     ] ImageMagick's import could not capture the screen; only the component "
+                         "snapshot was checked\n";
+            return;
+        }
+
+        const auto windowArea = editor->getScreenBounds().getIntersection (screen.getBounds());
+        ASSERT_FALSE (windowArea.isEmpty());
+        coloursOnScreen = distinctColours (screen, windowArea);
+    } while (coloursOnScreen <= 50 && juce::Time::getMillisecondCounter() < deadline);
 
     std::cout << "[ NOTE     ] screenshot: " << screenFile.getFullPathName() << "\n";
-    const auto windowArea = editor->getScreenBounds().getIntersection (screen.getBounds());
-    ASSERT_FALSE (windowArea.isEmpty());
-    EXPECT_GT (distinctColours (screen, windowArea), 50) << "the window on the screen is blank";
+    EXPECT_GT (coloursOnScreen, 50) << "the window on the screen is blank after "
+                                    << editor->mainPanel->frameCount.load() << " frames";
 }
 
 TEST_F (EditorFixture, OpensAndClosesFiftyTimesWhileAudioRuns)
