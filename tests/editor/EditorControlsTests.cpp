@@ -5,6 +5,7 @@
 
 #include "engine/ParameterTable.h"
 
+#include <cmath>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -128,7 +129,10 @@ TEST_F (EditorFixture, OpeningNeitherShowsAPopUpNorChangesValues)
     const auto editor = openEditor();
     for (const auto& [id, value] : hostValues)
         setParameterFromAnotherThread (*processor, id, value);
-    editortest::pumpMessages (300);
+    // The controls follow once their updates are dispatched; a slow machine may take a while.
+    EXPECT_TRUE (editortest::pumpUntil (
+        [&] { return std::abs (editor->gainSlider.getValue() - 0.8) < 1.0e-6; }, 10000));
+    editortest::pumpMessages (100);
 
     for (const auto& [id, value] : hostValues)
         EXPECT_FLOAT_EQ (processor->getParameterValue (id), value) << id;
