@@ -93,8 +93,11 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         editor = openEditor();
+        // A folder of this test's own: ctest runs these tests in parallel processes, which must
+        // neither race to create one folder nor see each other's files.
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("programs", "");
+                     .getChildFile ("ampliora-programs-" + juce::Uuid().toString());
+        ASSERT_FALSE (folder.exists());
         ASSERT_TRUE (folder.createDirectory());
     }
 
