@@ -5,6 +5,7 @@
 
 #include "engine/AmplioraProAudioProcessor.h"
 #include "engine/ParameterTable.h"
+#include "support/EqualiserLoads.h"
 #include "support/ProcessorHarness.h"
 #include "support/ProcessorTestAccess.h"
 #include "support/RealtimeProbe.h"
@@ -14,7 +15,6 @@
 #include <array>
 #include <atomic>
 #include <thread>
-#include <vector>
 
 namespace
 {
@@ -41,31 +41,13 @@ bool tablesFollowTheParameters (Processor& processor)
     return published == equaliserSnapshot (*processor.engine);
 }
 
-// Two states whose curves differ in every point level, loaded in turn.
-std::array<juce::MemoryBlock, 2> twoStates()
-{
-    std::array<juce::MemoryBlock, 2> states;
-    for (int which = 0; which < 2; ++which)
-    {
-        Processor source;
-        source.setParameterValue ("numEQ", 6.0f);
-        for (int i = 0; i < 6; ++i)
-        {
-            const float level = which == 0 ? 0.2f + 0.1f * (float) i : 0.8f - 0.1f * (float) i;
-            source.setEqPoint (i, { (float) i / 5.0f, level });
-        }
-        source.getStateInformation (states[(size_t) which]);
-    }
-    return states;
-}
-
 // States restored back to back, on the editor's (message) thread or on another host thread,
 // while blocks run on the audio thread, with or without automation of one point level before
 // every block. Every restore builds once on its own thread; the blocks build only for the
 // automation, at most once each.
 TEST (ConcurrencyEqualiserRebuilds, AudioThreadNeverBuildsForAThreadLoadingStates)
 {
-    const auto states = twoStates();
+    const auto states = twoEqualiserStates();
 #if defined(__SANITIZE_THREAD__)
     constexpr int loads = 40;
 #else
@@ -141,47 +123,31 @@ TEST (ConcurrencyEqualiserRebuilds, BlocksMovingAmongFourThreadsBuildOncePerBloc
     const ProcessorTestAccess rebuilds (processor);
     const auto requesterBefore = rebuilds.requesterRebuilds();
 
-    std::vector<juce::RangedAudioParameter*> points;
-    for (int i = 0; i < maxEqualiserPoints; ++i)
-    {
-        points.push_back (&parameter (processor, ParameterIds::eqX (i)));
-        points.push_back (&parameter (processor, ParameterIds::eqY (i)));
-    }
+    const auto points = pointParameters (processor);
+    std::array<juce::AudioBuffer<float>, threads> buffers;
+    for (auto& buffer : buffers)
+        buffer.setSize (2, blockSize);
 
-    std::atomic<int> turn { 0 };
     std::array<int, blocks> built {};
     std::array<long, threads> allocations {}, locks {};
-    const auto worker = [&] (int self)
+    const auto runBlock = [&] (int self, int block)
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        for (int block = self; block < blocks; block += threads)
+        const auto before = rebuilds.blockRebuilds();
         {
-            while (turn.load() != block)
-                std::this_thread::yield();
-            const auto before = rebuilds.blockRebuilds();
-            {
-                // JUCE's own listener calls take locks; the requests themselves allocate nothing.
-                const ScopedArm arm;
-                for (size_t p = 0; p < points.size(); ++p)
-                    automate (*points[p], 0.05f + 0.9f * (float) ((block * 7 + (int) p * 3) % 31) / 31.0f);
-                allocations[(size_t) self] += arm.counts().allocations;
-            }
-            {
-                const ScopedArm arm;
-                processOneBlock (processor, buffer);
-                allocations[(size_t) self] += arm.counts().allocations;
-                locks[(size_t) self] += arm.counts().locks;
-            }
-            built[(size_t) block] = (int) (rebuilds.blockRebuilds() - before);
-            turn = block + 1;
+            // JUCE's own listener calls take locks; the requests themselves allocate nothing.
+            const ScopedArm arm;
+            automatePoints (points, block);
+            allocations[(size_t) self] += arm.counts().allocations;
         }
+        {
+            const ScopedArm arm;
+            processOneBlock (processor, buffers[(size_t) self]);
+            allocations[(size_t) self] += arm.counts().allocations;
+            locks[(size_t) self] += arm.counts().locks;
+        }
+        built[(size_t) block] = (int) (rebuilds.blockRebuilds() - before);
     };
-
-    std::vector<std::thread> hosts;
-    for (int t = 0; t < threads; ++t)
-        hosts.emplace_back (worker, t);
-    for (auto& host : hosts)
-        host.join();
+    runBlocksInTurn (threads, blocks, runBlock);
 
     for (int block = 0; block < blocks; ++block)
         EXPECT_EQ (built[(size_t) block], 1) << "block " << block;

@@ -280,6 +280,7 @@ TEST (Concurrency, SwitchLandingOnTheEndOfAFadeIsNeverLost)
     switcher.join();
     EXPECT_EQ (lost, 0);
 }
+
 // A switch made on another thread while the host prepares. prepareToPlay settles the fade on
 // the engine's latest on/off request, so a switch is followed wherever it lands: here it is
 // forced into the middle of prepareToPlay, after the engine was prepared, through the latency

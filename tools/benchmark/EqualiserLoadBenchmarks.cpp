@@ -1,10 +1,10 @@
 #include "engine/AmplioraProAudioProcessor.h"
-#include "engine/EqualiserPoint.h"
 #include "engine/ParameterTable.h"
+#include "support/EqualiserLoads.h"
+#include "support/ProcessorHarness.h"
 #include "tools/benchmark/Benchmarks.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +18,8 @@
 // timed with the automation before it, as the host's audio callback would see it.
 namespace
 {
+using namespace harness;
+
 constexpr double rate = 96000.0;
 constexpr int blockSize = 64;
 constexpr int blocksPerScenario = 6000; // 4 s of audio
@@ -49,13 +51,6 @@ std::unique_ptr<AmplioraProAudioProcessor> makeProcessor()
     return processor;
 }
 
-// Automation as JUCE's VST3 wrapper applies it: on the calling thread, before the block.
-void automate (juce::RangedAudioParameter& parameter, float value)
-{
-    parameter.setValue (value);
-    parameter.sendValueChangedMessageToListeners (value);
-}
-
 template <typename BeforeBlock>
 double timeBlock (AmplioraProAudioProcessor& processor, juce::AudioBuffer<float>& buffer,
                   BeforeBlock&& beforeBlock)
@@ -68,30 +63,12 @@ double timeBlock (AmplioraProAudioProcessor& processor, juce::AudioBuffer<float>
     return std::chrono::duration<double, std::micro> (Clock::now() - start).count();
 }
 
-// Two states with six points each, at different levels.
-std::array<juce::MemoryBlock, 2> twoStates()
-{
-    std::array<juce::MemoryBlock, 2> states;
-    for (int which = 0; which < 2; ++which)
-    {
-        AmplioraProAudioProcessor source;
-        source.setParameterValue (ParameterIds::numEq, 6.0f);
-        for (int i = 0; i < 6; ++i)
-        {
-            const float level = which == 0 ? 0.2f + 0.1f * (float) i : 0.8f - 0.1f * (float) i;
-            source.setEqPoint (i, { (float) i / 5.0f, level });
-        }
-        source.getStateInformation (states[(size_t) which]);
-    }
-    return states;
-}
-
 // "eqY2" automated before every block on the audio thread; with loads, this (the message)
 // thread restores states back to back meanwhile.
 BlockTimes pointAutomation (bool withLoads, int& loads)
 {
     const auto processor = makeProcessor();
-    const auto states = twoStates();
+    const auto states = twoEqualiserStates();
     auto& level = *processor->apvts.getParameter (ParameterIds::eqY (2));
     BlockTimes times;
     std::atomic<bool> running { true };
@@ -125,39 +102,17 @@ BlockTimes pointAutomation (bool withLoads, int& loads)
 BlockTimes movingThreads (int threads)
 {
     const auto processor = makeProcessor();
-    std::vector<juce::RangedAudioParameter*> points;
-    for (int i = 0; i < maxEqualiserPoints; ++i)
-    {
-        points.push_back (processor->apvts.getParameter (ParameterIds::eqX (i)));
-        points.push_back (processor->apvts.getParameter (ParameterIds::eqY (i)));
-    }
-
+    const auto points = pointParameters (*processor);
+    std::vector<juce::AudioBuffer<float>> buffers ((size_t) threads, juce::AudioBuffer<float> (2, blockSize));
     std::vector<double> microseconds ((size_t) blocksPerScenario);
-    std::atomic<int> turn { 0 };
     const auto start = Clock::now();
-    const auto worker = [&] (int self)
+    const auto runBlock = [&] (int self, int block)
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        for (int block = self; block < blocksPerScenario; block += threads)
-        {
-            while (turn.load() != block)
-                std::this_thread::yield();
-            std::this_thread::sleep_until (start + block * blockPeriod);
-            const auto automateAll = [&]
-            {
-                for (size_t p = 0; p < points.size(); ++p)
-                    automate (*points[p], 0.05f + 0.9f * (float) ((block * 7 + (int) p * 3) % 31) / 31.0f);
-            };
-            microseconds[(size_t) block] = timeBlock (*processor, buffer, automateAll);
-            turn = block + 1;
-        }
+        std::this_thread::sleep_until (start + block * blockPeriod);
+        const auto automateAll = [&] { automatePoints (points, block); };
+        microseconds[(size_t) block] = timeBlock (*processor, buffers[(size_t) self], automateAll);
     };
-
-    std::vector<std::thread> hosts;
-    for (int t = 0; t < threads; ++t)
-        hosts.emplace_back (worker, t);
-    for (auto& host : hosts)
-        host.join();
+    runBlocksInTurn (threads, blocksPerScenario, runBlock);
     return { microseconds };
 }
 
