@@ -126,7 +126,10 @@ void SpectralStereoEngine::processSample (float a, float b, float* outLeft, floa
     inRing[0][inWrite] = a + 1e-12f;
     inRing[1][inWrite] = b - 1e-12f;
 
-    const int readPos = (outRead - N) & inMask;
+    // The processed sample of the input N samples ago, the dry one's partner. The only frame still
+    // to touch it (the one this call may run) adds its first value, weighted by window[0] = 0.
+    outRead = (outRead + 1) & outMask;
+    const int readPos = (outRead - N) & outMask;
     float l = outRing[0][readPos];
     float r = outRing[1][readPos];
 
@@ -174,7 +177,6 @@ void SpectralStereoEngine::processSample (float a, float b, float* outLeft, floa
 
     advanceFade();
 
-    outRead = (outRead + 1) & outMask;
     if (++hopCounter >= hop)
     {
         hopCounter = 0;
@@ -227,7 +229,7 @@ void SpectralStereoEngine::processRun (float* left, float* right, int count) noe
     for (int done = 0; done < count;)
     {
         const int writePos = (inWrite + 1) & inMask;
-        const int readPos = (outRead - N) & inMask;
+        const int readPos = (outRead + 1 - N) & outMask;
         const int dryPos = (writePos - N) & inMask;
         const int n = std::min ({ count - done, maxStretch, ringSize - writePos, ringSize - readPos, ringSize - dryPos });
 

@@ -41,7 +41,7 @@ class EngineAtRate : public EngineTest, public testing::WithParamInterface<RateC
 {
 };
 
-TEST_P (EngineAtRate, NeutralSettingsGiveTheInputOneSampleAfterTheLatency)
+TEST_P (EngineAtRate, NeutralSettingsGiveTheInputAfterTheLatency)
 {
     for (int algorithm = 0; algorithm < 4; ++algorithm)
     {
@@ -49,11 +49,12 @@ TEST_P (EngineAtRate, NeutralSettingsGiveTheInputOneSampleAfterTheLatency)
         prepare (GetParam().rate);
         engine.algorithm = algorithm;
 
-        // Silent for the first N + 1 samples, then the input again within float rounding.
+        // Silent for the first N samples, then the input again within float rounding: the
+        // processed path is as late as the dry path and the latency, not a sample later.
         const auto input = noise (3 * n + 17, 0.5f);
         const auto output = runEngine (engine, input);
-        EXPECT_LT (maxDelayedError (output.left, input.left, n + 1), 2e-6f);
-        EXPECT_LT (maxDelayedError (output.right, input.right, n + 1), 2e-6f);
+        EXPECT_LT (maxDelayedError (output.left, input.left, n), 2e-6f);
+        EXPECT_LT (maxDelayedError (output.right, input.right, n), 2e-6f);
     }
 }
 
@@ -75,6 +76,67 @@ TEST_P (EngineAtRate, FadeTakesItsNumberOfSamples)
     engine.setActive (true);
     EXPECT_EQ (samplesUntil (1.0f), GetParam().fadeSamples);
     EXPECT_EQ (inside (engine).wetStep(), 0.0f);
+}
+
+// The processed path reads each output sample one frame after its input, before the frame of
+// that call runs. That frame's first value, weighted by window[0] = 0, is the only one still to
+// land on it, so no frame may change the sample once read, whatever the settings.
+TEST_P (EngineAtRate, ProcessedSampleIsCompleteWhenRead)
+{
+    prepare (GetParam().rate);
+    engine.width = 2.0f;
+    engine.punch = 6.0f;
+    engine.sizzle = 12.0f;
+    auto input = noise (4 * n, 0.3f);
+    for (size_t i = 0; i < input.left.size(); i += 1500) // transients for punch and sizzle
+        for (size_t k = i; k < std::min (i + 100, input.left.size()); ++k)
+            input.left[k] *= 3.0f;
+
+    int changed = 0;
+    for (size_t i = 0; i < input.left.size(); ++i)
+    {
+        // The slot this call reads: the one after the position of the previous call.
+        const int slot = (inside (engine).outRead() + 1 - n) & (2 * n - 1);
+        const float before[] = { inside (engine).outRing (0).get()[slot],
+                                 inside (engine).outRing (1).get()[slot] };
+        float l, r;
+        engine.processSample (input.left[i], input.right[i], &l, &r);
+        for (int ch = 0; ch < 2; ++ch)
+            changed += bitsOf (inside (engine).outRing (ch).get()[slot]) != bitsOf (before[ch]);
+    }
+    EXPECT_EQ (changed, 0);
+}
+
+// The fade mixes the processed and dry paths sample for sample. At neutral settings they carry
+// the same signal, so even a tone at a quarter of the rate, where a one-sample offset between
+// them would cost 3 dB half way, comes through the fade out and back in unchanged.
+TEST_P (EngineAtRate, FadeOverAHighToneKeepsItsLevel)
+{
+    prepare (GetParam().rate);
+    const int fade = GetParam().fadeSamples;
+    auto input = silence (2 * n + 2 * fade);
+    for (size_t i = 0; i < input.left.size(); ++i)
+    {
+        input.left[i] = 0.5f * (float) std::sin (juce::MathConstants<double>::halfPi * ((double) i + 0.5));
+        input.right[i] = -input.left[i];
+    }
+
+    auto output = silence (input.size());
+    const auto run = [&] (int from, int to)
+    {
+        for (auto i = (size_t) from; i < (size_t) to; ++i)
+            engine.processSample (input.left[i], input.right[i], &output.left[i], &output.right[i]);
+    };
+    run (0, 2 * n);
+    engine.setActive (false);
+    run (2 * n, 2 * n + fade / 2);
+    ASSERT_NEAR (inside (engine).wet(), 0.5f, 1e-3f);
+    engine.setActive (true);
+    run (2 * n + fade / 2, input.size());
+    ASSERT_EQ (inside (engine).wet(), 1.0f);
+
+    EXPECT_LT (maxDelayedError (output.left, input.left, n), 2e-6f);
+    EXPECT_LT (maxDelayedError (output.right, input.right, n), 2e-6f);
 }
 
 TEST_P (EngineAtRate, DisplayIndexCountsFramesModuloFour)
@@ -187,8 +249,8 @@ TEST_F (EngineTest, NarrowingMixesTheChannels)
             expected.left[i] = c.own * input.left[i] + c.other * input.right[i];
             expected.right[i] = c.other * input.left[i] + c.own * input.right[i];
         }
-        EXPECT_LT (maxDelayedError (output.left, expected.left, n + 1), 2e-6f);
-        EXPECT_LT (maxDelayedError (output.right, expected.right, n + 1), 2e-6f);
+        EXPECT_LT (maxDelayedError (output.left, expected.left, n), 2e-6f);
+        EXPECT_LT (maxDelayedError (output.right, expected.right, n), 2e-6f);
     }
 }
 

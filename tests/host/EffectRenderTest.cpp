@@ -38,7 +38,7 @@ float gainOf (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<flo
     return output.getRMSLevel (channel, start, end - start) / input.getRMSLevel (channel, start - delay, end - start);
 }
 
-TEST (EffectRender, NeutralSettingsDelayTheInputByOneFrameAndOneSampleForEveryAlgorithm)
+TEST (EffectRender, NeutralSettingsDelayTheInputByOneFrameForEveryAlgorithm)
 {
     for (int algorithm = 0; algorithm < 4; ++algorithm)
     {
@@ -51,7 +51,7 @@ TEST (EffectRender, NeutralSettingsDelayTheInputByOneFrameAndOneSampleForEveryAl
 
         const auto output = host->render (input, 512);
 
-        EXPECT_LT (maxDeviationFromDelayedInput (input, output, frame + 1), 1.0e-4f);
+        EXPECT_LT (maxDeviationFromDelayedInput (input, output, frame), 1.0e-4f);
     }
 }
 
@@ -64,7 +64,7 @@ TEST (EffectRender, FullWidthRaisesAOneSidedToneByFourPointSevenFive)
     host->setParameter ("parStereoWidth", 1.0f);
     const int frame = host->latencySamples();
     const int length = 10 * frame;
-    const int delay = frame + 1;
+    const int delay = frame;
     const int start = 4 * frame;
 
     // Hard-panned: the left channel is raised, the right one stays silent.
@@ -107,7 +107,7 @@ TEST (EffectRender, EqualiserBandAtTheTopRaisesAToneThereByTwelveDecibels)
         const int length = 8 * frame;
         const auto input = sine (length, frequency, 0.1f, 0.1f);
         const auto output = host->render (input, 512);
-        return juce::Decibels::gainToDecibels (gainOf (input, output, 0, frame + 1, 3 * frame, length));
+        return juce::Decibels::gainToDecibels (gainOf (input, output, 0, frame, 3 * frame, length));
     };
 
     EXPECT_NEAR (levelChange (1290.0f), 12.0f, 0.1f);

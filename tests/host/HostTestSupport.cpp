@@ -1,8 +1,10 @@
 #include "HostTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 // JUCE's Linux message loop step (juce_linux_Messaging.cpp).
 namespace juce
@@ -133,6 +135,36 @@ float maxDeviationFromDelayedInput (const juce::AudioBuffer<float>& input,
     }
 
     return deviation;
+}
+
+int measuredDelay (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                   int maxDelay)
+{
+    constexpr int stretch = 1024;
+    const auto end = output.getNumSamples();
+    const auto start = end - stretch;
+    if (start < maxDelay || end > input.getNumSamples())
+        throw std::invalid_argument ("measuredDelay needs the input under the whole stretch at every delay");
+
+    int best = -1;
+    double bestError = 0.0;
+    for (int delay = 0; delay <= maxDelay; ++delay)
+    {
+        double error = 0.0;
+        for (int channel = 0; channel < output.getNumChannels(); ++channel)
+        {
+            const auto* in = input.getReadPointer (std::min (channel, input.getNumChannels() - 1));
+            const auto* out = output.getReadPointer (channel);
+            for (int i = start; i < end; ++i)
+                error += ((double) out[i] - in[i - delay]) * ((double) out[i] - in[i - delay]);
+        }
+        if (best < 0 || error < bestError)
+        {
+            best = delay;
+            bestError = error;
+        }
+    }
+    return best;
 }
 
 int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

@@ -71,6 +71,11 @@ juce::AudioBuffer<float> makeBurstyNoise (int numChannels, int numSamples, int b
 float maxDeviationFromDelayedInput (const juce::AudioBuffer<float>& input,
                                     const juce::AudioBuffer<float>& output, int delay);
 
+// The delay in 0..maxDelay at which the output's last 1024 samples match the input best (least
+// squares; a mono input feeds every output channel), found by trying every one.
+int measuredDelay (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                   int maxDelay);
+
 // Number of samples that differ in bits (or in size).
 int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 

@@ -46,24 +46,43 @@ class ModuleRateTest : public testing::TestWithParam<std::tuple<ModuleFormat, do
 {
 };
 
-// At the defaults every stage is neutral, so the processed path is a pure delay of one frame
-// plus one sample.
-TEST_P (ModuleRateTest, DefaultsPassTheInputDelayedByOneFrameAndOneSample)
+// Every path a host hears is as late as the latency the module reports, so its delay
+// compensation lines the track up exactly: the processed path at the defaults (every stage
+// neutral), the effect switched off (through its fade, with the mix aligned all the way) and the
+// host's bypass. Each delay is measured by trying every one up to two frames.
+TEST_P (ModuleRateTest, EveryPathIsDelayedByExactlyTheReportedLatency)
 {
     const auto& [format, rate] = GetParam();
 
     for (const auto mono : {false, true})
     {
         SCOPED_TRACE (layoutName (mono));
-        const auto host = loadPrepared (format, rate, 512, layoutChannels (mono));
-        const auto frame = host->latencySamples();
-        const auto input = makeNoise (layoutChannels (mono), 5 * frame + 333, 0.5f, 11);
+        const auto channels = layoutChannels (mono);
+        const auto latency = loadPrepared (format, rate, 512, channels)->latencySamples();
+        ASSERT_EQ (latency, rate < 48000.0 ? 2048 : rate < 96000.0 ? 4096 : 8192);
+        // Long enough for the slowest fade (10 000 samples at 44.1 kHz) and two frames after it.
+        const auto input = makeNoise (channels, 10000 + 3 * latency, 0.5f, 11);
 
-        const auto output = host->render (input, 512);
+        struct Path
+        {
+            const char* name;
+            bool switchedOff, bypassed;
+            float tolerance; // the spectral path's float rounding
+        };
+        for (const auto& path : {Path{"processed", false, false, 1.0e-4f}, Path{"off", true, false, 1.0e-4f},
+                                 Path{"bypassed", false, true, 0.0f}})
+        {
+            SCOPED_TRACE (path.name);
+            const auto host = loadPrepared (format, rate, 512, channels);
+            if (path.switchedOff)
+                host->setParameter ("parActive", 0.0f);
+            const auto output = host->render (input, 512, path.bypassed);
 
-        EXPECT_LT (maxDeviationFromDelayedInput (input, output, frame + 1), 1.0e-4f)
-            << "deviation from a delay of " << frame << ": "
-            << maxDeviationFromDelayedInput (input, output, frame);
+            const auto delay = measuredDelay (input, output, 2 * latency);
+            RecordProperty (std::string (path.name) + (mono ? "_mono" : "_stereo") + "_delay", delay);
+            EXPECT_EQ (delay, latency);
+            EXPECT_LE (maxDeviationFromDelayedInput (input, output, latency), path.tolerance);
+        }
     }
 }
 
@@ -76,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P (ModulesAndRates, ModuleRateTest,
                                      std::to_string (static_cast<int> (std::get<1> (info.param)));
                           });
 
-// Full width is heard: the output follows neither the dry path (the input delayed by the
-// latency) nor a neutral processed path (one sample more).
+// Full width is heard: the output no longer follows the input delayed by the latency, as the
+// dry path and a neutral processed path do.
 TEST_P (ModuleRenderTest, FullWidthChangesTheSound)
 {
     const auto host = loadPrepared (GetParam(), 48000.0, 512);
@@ -88,7 +107,6 @@ TEST_P (ModuleRenderTest, FullWidthChangesTheSound)
     const auto output = host->render (input, 512);
 
     EXPECT_GT (maxDeviationFromDelayedInput (input, output, frame), 0.05f);
-    EXPECT_GT (maxDeviationFromDelayedInput (input, output, frame + 1), 0.05f);
 }
 
 // A boost point moved only horizontally by host automation while playing: the output follows
@@ -165,7 +183,7 @@ TEST_P (ModuleRenderTest, MonoInputDrivesBothOutputs)
     EXPECT_EQ (countNonNormalSamples (output), 0);
 
     // Compare the signal after the first frame's delay with the input it came from.
-    const auto delayed = 2049;
+    const auto delayed = host->latencySamples();
     const auto inputRms = input.getRMSLevel (0, 0, input.getNumSamples() - delayed);
     for (int channel = 0; channel < 2; ++channel)
         EXPECT_GT (output.getRMSLevel (channel, delayed, output.getNumSamples() - delayed), 0.25f * inputRms)

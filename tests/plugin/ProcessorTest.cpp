@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -252,7 +253,7 @@ TEST (ParameterServices, PrepareWhileSwitchedOffIsDryAtOnce)
     EXPECT_EQ (inside (processor).wetStep(), 0.0f);
 
     // Fully dry from the first sample: the input comes back N samples later, untouched by the
-    // spectral path (which would also carry an echo at N + 1).
+    // spectral path (which would leave its rounding).
     const auto input = noise (3 * n, 0.5f);
     const auto output = processBlocks (processor, input, 512);
     EXPECT_LT (maxDelayedError (output.left, input.left, n), 1e-9f);
@@ -534,18 +535,13 @@ TEST (ProcessorPrepare, UnusualRatesRenderFiniteOutput)
 // ---------------------------------------------------------------------------------------------
 // Block processing
 
-struct RateAndBlock
-{
-    double rate;
-    int blockSize;
-};
-
-class ProcessorDelays : public testing::TestWithParam<RateAndBlock>
+class ProcessorDelays : public testing::TestWithParam<std::tuple<double, int>>
 {
 };
 
-// The processed path is one sample later than the dry and bypass paths and the latency.
-TEST_P (ProcessorDelays, ImpulseArrivesAfterTheLatencyOrOneMore)
+// The processed, the switched-off (dry) and the bypassed path all give the input back after
+// exactly the latency the processor reports.
+TEST_P (ProcessorDelays, ImpulseArrivesAfterTheLatencyOnEveryPath)
 {
     const auto [rate, blockSize] = GetParam();
     const auto peakPosition = [] (const std::vector<float>& signal)
@@ -560,10 +556,13 @@ TEST_P (ProcessorDelays, ImpulseArrivesAfterTheLatencyOrOneMore)
     const auto input = impulse (2 * n, 0, 0.5f);
 
     const auto processed = processBlocks (processor, input, blockSize);
-    EXPECT_EQ (peakPosition (processed.left), n + 1);
-    EXPECT_EQ (peakPosition (processed.right), n + 1);
-    EXPECT_NEAR (processed.left[(size_t) n + 1], 0.5f, 1e-4f);
-    EXPECT_LT (std::abs (processed.left[(size_t) n]), 1e-4f);
+    for (const auto* channel : { &processed.left, &processed.right })
+    {
+        EXPECT_EQ (peakPosition (*channel), n);
+        EXPECT_NEAR ((*channel)[(size_t) n], 0.5f, 1e-4f);
+        EXPECT_LT (std::abs ((*channel)[(size_t) n - 1]), 1e-4f);
+        EXPECT_LT (std::abs ((*channel)[(size_t) n + 1]), 1e-4f);
+    }
 
     processor.prepareToPlay (rate, blockSize);
     const auto bypassed = processBlocks (processor, input, blockSize, Path::bypassed);
@@ -578,14 +577,60 @@ TEST_P (ProcessorDelays, ImpulseArrivesAfterTheLatencyOrOneMore)
     EXPECT_LT (maxDelayedError (dry.right, input.right, n), 1e-9f);
 }
 
+// Blocks that take turns between processing and bypass, as a host switching its bypass does: on
+// both sides of each switch the output is the input N samples ago, with no sample repeated or
+// skipped. After a bypass the processed path is whole again once its frames have refilled the
+// output (N samples); only that stretch is left out.
+TEST_P (ProcessorDelays, ProcessedAndBypassedBlocksJoinWithoutASlip)
+{
+    const auto [rate, blockSize] = GetParam();
+    Processor processor;
+    processor.prepareToPlay (rate, blockSize);
+    const int n = processor.getLatencySamples();
+
+    struct Stretch
+    {
+        Path path;
+        int length;
+    };
+    const Stretch stretches[] = { { Path::processed, 2 * n + 301 }, { Path::bypassed, n / 2 + 77 },
+                                  { Path::processed, 2 * n + 5 }, { Path::bypassed, 3 } };
+    int total = 0;
+    for (const auto& stretch : stretches)
+        total += stretch.length;
+    const auto input = noise (total, 0.5f);
+
+    int start = 0;
+    for (const auto& stretch : stretches)
+    {
+        Stereo part { { input.left.begin() + start, input.left.begin() + start + stretch.length },
+                      { input.right.begin() + start, input.right.begin() + start + stretch.length } };
+        const auto output = processBlocks (processor, part, blockSize, stretch.path);
+
+        const int checkedFrom = stretch.path == Path::processed && start > 0 ? n : 0;
+        float worst = 0.0f;
+        for (int i = checkedFrom; i < stretch.length; ++i)
+        {
+            const auto k = (size_t) (start + i - n);
+            const float expectedLeft = start + i >= n ? input.left[k] : 0.0f;
+            const float expectedRight = start + i >= n ? input.right[k] : 0.0f;
+            worst = std::max ({ worst, std::abs (output.left[(size_t) i] - expectedLeft),
+                                std::abs (output.right[(size_t) i] - expectedRight) });
+        }
+        EXPECT_LT (worst, 2e-6f) << (stretch.path == Path::processed ? "processed" : "bypassed")
+                                 << " stretch from sample " << start;
+        start += stretch.length;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, ProcessorDelays,
-                          testing::Values (RateAndBlock { 44100.0, 1 }, RateAndBlock { 44100.0, 512 },
-                                           RateAndBlock { 48000.0, 7 }, RateAndBlock { 48000.0, 8192 },
-                                           RateAndBlock { 96000.0, 512 }, RateAndBlock { 96000.0, 1 }),
+                          testing::Combine (testing::Values (44100.0, 48000.0, 96000.0),
+                                            // 100 divides no hop: runs end between frames.
+                                            testing::Values (1, 64, 100, 512)),
                           [] (const auto& testCase)
                           {
-                              return std::to_string ((int) testCase.param.rate) + "Hz_block"
-                                     + std::to_string (testCase.param.blockSize);
+                              return std::to_string ((int) std::get<0> (testCase.param)) + "Hz_block"
+                                     + std::to_string (std::get<1> (testCase.param));
                           });
 
 class ProcessorBlockSizes : public testing::TestWithParam<double>

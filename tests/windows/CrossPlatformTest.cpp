@@ -112,6 +112,13 @@ TEST_P (CrossPlatformRenderTest, WindowsRenderEqualsLinuxRender)
     const auto snr = snrDecibels (linuxOutput, windowsOutput.samples);
     RecordProperty ("snr_db", juce::String (snr).toStdString());
     EXPECT_GE (snr, 120.0);
+
+    // At neutral settings the Windows module gives the input back after the latency it reports.
+    if (renderCase.settings.empty())
+    {
+        const auto latency = linuxHost->latencySamples();
+        EXPECT_EQ (hosttest::measuredDelay (input, windowsOutput.samples, 2 * latency), latency);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Modules, CrossPlatformRenderTest,
