@@ -224,9 +224,9 @@ TEST (EqualiserTable, EntriesNoCurveHasWrittenAreUnity)
     for (int t = 0; t < internals.bins(); ++t)
         ASSERT_EQ (tables.gain[(size_t) t], 1.0f) << "entry " << t;
 
-    // A 12 kHz sine comes out as it went in, one frame and a sample later.
+    // A 12 kHz sine comes out as it went in, one frame later.
     const int length = 6 * engine.getFrameSize();
-    const int delay = engine.getFrameSize() + 1;
+    const int delay = engine.getFrameSize();
     std::vector<float> left ((size_t) length), right ((size_t) length);
     for (int i = 0; i < length; ++i)
         left[(size_t) i] = right[(size_t) i] = 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 12000.0f * (float) i / 48000.0f);
