@@ -30,6 +30,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt run (a second checkout's script, a fresh machine's automatic updates) may hold
+  # apt's locks for a while: wait for them instead of failing.
+  for attempt in $(seq 1 60); do
+    $SUDO apt-get update -qq && break
+    [ "$attempt" -lt 60 ] || exit 1
+    echo "apt-get update failed; trying again in 15 s"
+    sleep 15
+  done
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 fi
