@@ -58,10 +58,9 @@ TEST_P (ModuleRateTest, EveryPathIsDelayedByExactlyTheReportedLatency)
     {
         SCOPED_TRACE (layoutName (mono));
         const auto channels = layoutChannels (mono);
-        const auto latency = loadPrepared (format, rate, 512, channels)->latencySamples();
-        ASSERT_EQ (latency, rate < 48000.0 ? 2048 : rate < 96000.0 ? 4096 : 8192);
-        // Long enough for the slowest fade (10 000 samples at 44.1 kHz) and two frames after it.
-        const auto input = makeNoise (channels, 10000 + 3 * latency, 0.5f, 11);
+        // Long enough for the slowest fade (10 000 samples at 44.1 kHz) and two frames of the
+        // largest size after it.
+        const auto input = makeNoise (channels, 10000 + 3 * 8192, 0.5f, 11);
 
         struct Path
         {
@@ -74,6 +73,8 @@ TEST_P (ModuleRateTest, EveryPathIsDelayedByExactlyTheReportedLatency)
         {
             SCOPED_TRACE (path.name);
             const auto host = loadPrepared (format, rate, 512, channels);
+            const auto latency = host->latencySamples();
+            ASSERT_EQ (latency, rate < 48000.0 ? 2048 : rate < 96000.0 ? 4096 : 8192);
             if (path.switchedOff)
                 host->setParameter ("parActive", 0.0f);
             const auto output = host->render (input, 512, path.bypassed);

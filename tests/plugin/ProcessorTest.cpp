@@ -625,8 +625,9 @@ TEST_P (ProcessorDelays, ProcessedAndBypassedBlocksJoinWithoutASlip)
 
 INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, ProcessorDelays,
                           testing::Combine (testing::Values (44100.0, 48000.0, 96000.0),
-                                            // 100 divides no hop: runs end between frames.
-                                            testing::Values (1, 64, 100, 512)),
+                                            // 100 divides no hop: runs end between frames;
+                                            // 8192 spans several frames at the lower rates.
+                                            testing::Values (1, 64, 100, 512, 8192)),
                           [] (const auto& testCase)
                           {
                               return std::to_string ((int) std::get<0> (testCase.param)) + "Hz_block"
